@@ -1,0 +1,56 @@
+#include "forms/application.h"
+
+#include "os/text.h"
+
+#include <commctrl.h>
+#include <stdexcept>
+
+namespace forms {
+
+TApplication Application;
+
+void TApplication::Initialize() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    if (!InitCommonControlsEx(&controls)) throw std::runtime_error("Could not load the common controls.");
+}
+
+void TApplication::Run() {
+    if (!mainForm_) return;
+    // The first show takes the show state the program was started with (maximised,
+    // minimised); not every system maps SW_SHOWDEFAULT to it, so it is read here.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    mainForm_->Show(startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessMessage(message);
+}
+
+int TApplication::MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+    // Task-modal with no owner: every window of the program waits, and the box sits in the
+    // middle of the screen.
+    return ::MessageBoxW(nullptr, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
+}
+
+void TApplication::ShowException(std::string_view message) { MessageBox(message, Title(), MB_OK | MB_ICONERROR); }
+
+std::string TApplication::Title() const {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    return os::Narrow(name.substr(0, name.find_last_of(L'.')));
+}
+
+void ShowMessage(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK); }
+
+void ProcessMessage(MSG& message) {
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (TForm* form = TForm::FromHandle(root)) {
+        if (message.message == WM_KEYDOWN) form->KeyPressed();
+        if (IsDialogMessageW(root, &message)) return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+} // namespace forms

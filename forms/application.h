@@ -1,0 +1,52 @@
+#pragma once
+// The application object: owns the forms, runs the message loop and shows what goes wrong.
+#include "forms/form.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// The program's icon is its icon resource 1; every form carries it.
+inline constexpr int kProgramIconId = 1;
+
+class TApplication {
+public:
+    void Initialize();
+
+    // Creates a form owned by the application; the first one created is the main form.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        if (!mainForm_) mainForm_ = form.get();
+        forms_.push_back(std::move(form));
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and serves messages until the main form is closed.
+    void Run();
+
+    // The system message box with the given text, caption and MB_ flags; returns the button
+    // pressed.
+    int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
+    void ShowException(std::string_view message);
+
+    // The program file's name without its extension.
+    std::string Title() const;
+
+private:
+    TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+extern TApplication Application;
+
+// A plain message with an OK button, captioned with the application's title.
+void ShowMessage(std::string_view text);
+
+// Hands one message to its window, with the dialog keys (Tab, arrows, Enter) of its form.
+void ProcessMessage(MSG& message);
+
+} // namespace forms

@@ -1,0 +1,98 @@
+#include "forms/controls.h"
+
+#include "os/text.h"
+
+#include <cassert>
+#include <commctrl.h>
+#include <stdexcept>
+
+namespace forms {
+
+namespace {
+
+UniqueBitmap LoadPicture(const char* name) {
+    assert(name);
+    auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), os::Widen(name).c_str(),
+                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) throw std::runtime_error(std::string("The picture ") + name + " is missing from the program.");
+    return UniqueBitmap(bitmap);
+}
+
+SIZE PictureSize(HBITMAP bitmap) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+// Copies the picture centred in the target rectangle, leaving out the pixels that have the
+// colour of its bottom-left pixel.
+void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
+    SIZE size = PictureSize(bitmap);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    COLORREF seeThrough = GetPixel(memory, 0, size.cy - 1);
+    int left = target.left + (target.right - target.left - size.cx) / 2;
+    int top = target.top + (target.bottom - target.top - size.cy) / 2;
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
+    TransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
+    RestoreDC(dc, saved);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+} // namespace
+
+std::string TControl::Text() const {
+    int length = GetWindowTextLengthW(window_);
+    std::wstring text(length + 1, L'\0');
+    text.resize(GetWindowTextW(window_, text.data(), length + 1));
+    return os::Narrow(text);
+}
+
+void TControl::SetText(std::string_view text) { SetWindowTextW(window_, os::Widen(text).c_str()); }
+
+int TUpDown::Position() const {
+    BOOL failed = FALSE;
+    auto position = int(SendMessageW(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+    if (failed) throw std::runtime_error("The field beside " + std::string(Row().name) + " holds no valid number.");
+    return position;
+}
+
+void TUpDown::SetPosition(int position) { SendMessageW(Handle(), UDM_SETPOS32, 0, position); }
+
+TSpeedButton::TSpeedButton(const ControlRow& row, HWND window)
+    : TControl(row, window), glyph_(LoadPicture(row.picture)) {}
+
+void TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
+    RECT face = item.rcItem;
+    bool pressed = item.itemState & ODS_SELECTED;
+    FillRect(item.hDC, &face, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(item.hDC, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    RECT glyph = face;
+    if (pressed) OffsetRect(&glyph, 1, 1);
+    DrawTransparent(item.hDC, glyph_.get(), glyph);
+    if ((item.itemState & ODS_FOCUS) && showFocus) {
+        RECT focus = face;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+TImage::TImage(const ControlRow& row) : TControl(row, nullptr), picture_(LoadPicture(row.picture)) {}
+
+void TImage::Paint(HDC dc) const {
+    // Sized to its picture: the picture's own size wins over the row's.
+    SIZE size = PictureSize(picture_.get());
+    RECT target{Row().rect.left, Row().rect.top, Row().rect.left + size.cx, Row().rect.top + size.cy};
+    DrawTransparent(dc, picture_.get(), target);
+}
+
+void TBevel::Paint(HDC dc) const {
+    RECT box = ToRect(Row().rect);
+    DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
+}
+
+} // namespace forms

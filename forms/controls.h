@@ -1,0 +1,79 @@
+#pragma once
+// The controls a form is made of. Windowed kinds are real child windows of the standard
+// classes; TImage and TBevel are painted by their form.
+#include "forms/handles.h"
+#include "forms/layout.h"
+
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+class TControl {
+public:
+    TControl(const ControlRow& row, HWND window) : row_(row), window_(window) {}
+    virtual ~TControl() = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const ControlRow& Row() const { return row_; }
+    HWND Handle() const { return window_; }
+    std::string Text() const;
+    void SetText(std::string_view text);
+
+private:
+    const ControlRow& row_;
+    HWND window_; // owned by the form's window
+};
+
+class TButton : public TControl {
+    using TControl::TControl;
+};
+
+class TStaticText : public TControl {
+    using TControl::TControl;
+};
+
+class TEdit : public TControl {
+    using TControl::TControl;
+};
+
+class TComboBox : public TControl {
+    using TControl::TControl;
+};
+
+class TUpDown : public TControl {
+public:
+    using TControl::TControl;
+    int Position() const;
+    void SetPosition(int position);
+};
+
+// Draws a bitmap glyph; the colour of its bottom-left pixel is see-through.
+class TSpeedButton : public TControl {
+public:
+    TSpeedButton(const ControlRow& row, HWND window);
+    void Draw(const DRAWITEMSTRUCT& item, bool showFocus) const;
+
+private:
+    UniqueBitmap glyph_;
+};
+
+// A picture at its natural size; the colour of its bottom-left pixel is see-through.
+class TImage : public TControl {
+public:
+    explicit TImage(const ControlRow& row);
+    void Paint(HDC dc) const;
+
+private:
+    UniqueBitmap picture_;
+};
+
+// A lowered box.
+class TBevel : public TControl {
+public:
+    explicit TBevel(const ControlRow& row) : TControl(row, nullptr) {}
+    void Paint(HDC dc) const;
+};
+
+} // namespace forms

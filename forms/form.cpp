@@ -1,0 +1,379 @@
+#include "forms/form.h"
+
+#include "forms/application.h"
+#include "os/text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <stdexcept>
+
+namespace forms {
+
+namespace {
+
+constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+void RegisterClassFor(const FormSpec& spec, WNDPROC procedure) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    std::wstring name = os::Widen(spec.className);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, name.c_str(), &existing)) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error(std::string("Could not register the window class ") + spec.className + ".");
+}
+
+int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
+
+struct WindowClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+WindowClass ClassFor(const ControlRow& row) {
+    switch (row.kind) {
+    case Kind::Button:
+        return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Kind::SpeedButton:
+        return {L"Button", BS_OWNERDRAW | WS_TABSTOP, 0};
+    case Kind::StaticText:
+        return {L"Static", SS_LEFT, 0};
+    case Kind::Edit:
+        return {L"Edit", DWORD(ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | (row.readOnly ? ES_READONLY : 0)),
+                WS_EX_CLIENTEDGE};
+    case Kind::ComboBox:
+        return {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    case Kind::UpDown:
+        // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
+        return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, 0};
+    case Kind::Image:
+    case Kind::Bevel:
+        break;
+    }
+    assert(!"painted kinds have no window");
+    return {};
+}
+
+HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
+                   const Rect& r, HWND parent, int id) {
+    HWND window = CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width,
+                                  r.height, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!window) throw std::runtime_error("Could not create the control " + text + ".");
+    return window;
+}
+
+int WindowHeight(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.bottom - rect.top;
+}
+
+// Gives a drop-down its row's closed height and list item height.
+void FitComboBox(HWND combo, const ControlRow& row) {
+    // The closed height is the field height plus a frame, but systems disagree on what
+    // CB_GETITEMHEIGHT reports for the field: measure the frame instead.
+    auto field = int(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
+    int frame = WindowHeight(combo) - field;
+    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), row.rect.height - frame);
+    // Some systems set the list's item height only for owner-drawn lists through the combo box.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (row.itemHeight > 0 && GetComboBoxInfo(combo, &parts))
+        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, row.itemHeight);
+}
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+TForm::TForm(const FormSpec& spec, std::span<const ControlRow> layout) : spec_(spec) {
+    RegisterClassFor(spec, Procedure);
+    RECT frame{0, 0, spec.clientWidth, spec.clientHeight};
+    AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
+    // The window procedure takes ownership of the handle at WM_NCCREATE.
+    if (!CreateWindowExW(0, os::Widen(spec.className).c_str(), os::Widen(spec.caption).c_str(), kFrameStyle,
+                         CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), this))
+        throw std::runtime_error(std::string("Could not create the window ") + spec.caption + ".");
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                   GetModuleHandleW(nullptr), nullptr));
+    CreateControls(layout);
+}
+
+TForm::~TForm() {
+    // The window goes first, while everything its messages touch is still alive.
+    tooltip_.reset();
+    window_.reset();
+}
+
+void TForm::CreateControls(std::span<const ControlRow> layout) {
+    std::vector<const ControlRow*> rows;
+    for (const ControlRow& row : layout) rows.push_back(&row);
+    // Windows are created in tab order, which makes it their z-order and focus order too.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
+    int id = kFirstControlId;
+    for (const ControlRow* row : rows) {
+        if (row->kind == Kind::Image) {
+            controls_.push_back(std::make_unique<TImage>(*row));
+            continue;
+        }
+        if (row->kind == Kind::Bevel) {
+            controls_.push_back(std::make_unique<TBevel>(*row));
+            continue;
+        }
+        WindowClass windowClass = ClassFor(*row);
+        HWND child = CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
+                                   WS_CHILD | WS_VISIBLE | windowClass.style, row->rect, Handle(), id++);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row->font.name ? row->font : spec_.font)),
+                     FALSE);
+        std::unique_ptr<TControl> control;
+        switch (row->kind) {
+        case Kind::Button:
+            control = std::make_unique<TButton>(*row, child);
+            break;
+        case Kind::SpeedButton:
+            control = std::make_unique<TSpeedButton>(*row, child);
+            break;
+        case Kind::StaticText:
+            control = std::make_unique<TStaticText>(*row, child);
+            break;
+        case Kind::Edit:
+            control = std::make_unique<TEdit>(*row, child);
+            break;
+        case Kind::ComboBox:
+            for (const char* item : row->items)
+                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item).c_str()));
+            SetWindowTextW(child, os::Widen(row->text).c_str());
+            FitComboBox(child, *row);
+            control = std::make_unique<TComboBox>(*row, child);
+            break;
+        case Kind::UpDown: {
+            assert(row->buddy);
+            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(FindControl(row->buddy).Handle()), 0);
+            SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
+            // Some systems give a new up-down a width of their own.
+            MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
+            auto upDown = std::make_unique<TUpDown>(*row, child);
+            upDown->SetPosition(row->position);
+            control = std::move(upDown);
+            break;
+        }
+        case Kind::Image:
+        case Kind::Bevel:
+            break;
+        }
+        AddHint(*control);
+        controls_.push_back(std::move(control));
+    }
+}
+
+void TForm::AddHint(const TControl& control) {
+    if (!control.Row().hint || !tooltip_) return;
+    std::wstring hint = os::Widen(control.Row().hint);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
+    tool.lpszText = hint.data();
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HFONT TForm::FontFor(const Font& font) {
+    for (auto& [spec, handle] : fonts_)
+        if (std::string_view(spec.name) == font.name && spec.height == font.height && spec.bold == font.bold)
+            return handle.get();
+    HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
+    if (!handle) throw std::runtime_error(std::string("Could not create the font ") + font.name + ".");
+    fonts_.emplace_back(font, UniqueFont(handle));
+    return handle;
+}
+
+TControl& TForm::FindControl(std::string_view name) const {
+    for (const auto& control : controls_)
+        if (name == control->Row().name) return *control;
+    throw std::logic_error("No control " + std::string(name) + " in " + spec_.className + ".");
+}
+
+const TControl* TForm::FromWindow(HWND child) const {
+    for (const auto& control : controls_)
+        if (control->Handle() && (control->Handle() == child || IsChild(control->Handle(), child)))
+            return control.get();
+    return nullptr;
+}
+
+void TForm::KeyPressed() {
+    if (keyboardUsed_) return;
+    keyboardUsed_ = true;
+    if (HWND focus = GetFocus()) InvalidateRect(focus, nullptr, FALSE);
+}
+
+TForm* TForm::FromHandle(HWND window) {
+    if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(Procedure)) return nullptr;
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void TForm::Show(int showCommand) {
+    if (!shownBefore_) {
+        // Centred on the screen the first time it shows.
+        RECT frame{};
+        GetWindowRect(Handle(), &frame);
+        int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        shownBefore_ = true;
+    }
+    ShowWindow(Handle(), showCommand);
+    UpdateWindow(Handle());
+}
+
+void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+int TForm::ShowModal() {
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    for (HWND window : disabled) EnableWindow(window, FALSE);
+
+    modalDone_ = false;
+    inModalLoop_ = true;
+    Show();
+    SetForegroundWindow(Handle());
+    MSG message{};
+    bool quit = false;
+    while (!modalDone_) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        ProcessMessage(message);
+    }
+    inModalLoop_ = false;
+    for (HWND window : disabled) EnableWindow(window, TRUE);
+    Hide();
+    if (quit) PostQuitMessage(int(message.wParam));
+    return IDCANCEL;
+}
+
+LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = UniqueWindow(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (!form || message == WM_NCCREATE || message == WM_NCDESTROY)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return form->OnMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        Application.ShowException(error.what());
+    } catch (...) {
+        Application.ShowException("An unexpected error occurred.");
+    }
+    return 0;
+}
+
+LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam) {
+            const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam));
+            if (control) Click(control->Row().name);
+        }
+        return 0;
+    case WM_CLOSE:
+        if (inModalLoop_)
+            modalDone_ = true;
+        else if (Application.MainForm() == this)
+            PostQuitMessage(0);
+        else
+            Hide();
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(SystemColour(spec_.face)));
+        return 1;
+    }
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (auto* button = dynamic_cast<const TSpeedButton*>(FromWindow(item.hwndItem))) {
+            button->Draw(item, keyboardUsed_);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    case WM_SETCURSOR:
+        if (HandleSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
+        break;
+    case WM_ACTIVATE:
+        Activate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    }
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+void TForm::Paint() {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(Handle(), &paint);
+    for (const auto& control : controls_) {
+        if (auto* image = dynamic_cast<const TImage*>(control.get())) image->Paint(dc);
+        if (auto* bevel = dynamic_cast<const TBevel*>(control.get())) bevel->Paint(dc);
+    }
+    EndPaint(Handle(), &paint);
+}
+
+void TForm::Activate(bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        return;
+    }
+    HWND target = lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (target) SetFocus(target);
+}
+
+bool TForm::HandleSetCursor(HWND child) {
+    const TControl* control = FromWindow(child);
+    if (!control || control->Row().cursor != Cursor::HandPoint) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}
+
+HBRUSH TForm::ColourStatic(HDC dc, HWND child) {
+    // Read-only fields keep the white of an ordinary field; labels take the form's face.
+    const TControl* control = FromWindow(child);
+    int colour = control && control->Row().kind == Kind::Edit ? COLOR_WINDOW : SystemColour(spec_.face);
+    SetBkColor(dc, GetSysColor(colour));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(colour);
+}
+
+} // namespace forms

@@ -1,0 +1,70 @@
+#pragma once
+// A top-level window built from a layout table. Subclasses name their controls and handle
+// clicks; the form does the rest (painting, fonts, hints, cursors, keyboard focus).
+#include "forms/controls.h"
+#include "forms/handles.h"
+#include "forms/layout.h"
+
+#include <cassert>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class TForm {
+public:
+    TForm(const FormSpec& spec, std::span<const ControlRow> layout);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    void Show(int showCommand = SW_SHOW);
+    void Hide();
+    // Shows the form with every other window of the program disabled and returns once it is
+    // closed through its frame.
+    int ShowModal();
+
+    HWND Handle() const { return window_.get(); }
+    // The form behind a top-level window of this program, or null.
+    static TForm* FromHandle(HWND window);
+    // Focus rectangles show only once the keyboard has been used, as in dialogs.
+    void KeyPressed();
+
+protected:
+    template <class Control> Control& Find(std::string_view name) {
+        auto* control = dynamic_cast<Control*>(&FindControl(name));
+        assert(control && "layout row of another kind");
+        return *control;
+    }
+
+private:
+    // A button of the layout was clicked.
+    virtual void Click(std::string_view control) = 0;
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    TControl& FindControl(std::string_view name) const;
+    const TControl* FromWindow(HWND child) const;
+    void CreateControls(std::span<const ControlRow> layout);
+    void AddHint(const TControl& control);
+    HFONT FontFor(const Font& font);
+    void Paint();
+    void Activate(bool active);
+    bool HandleSetCursor(HWND child);
+    HBRUSH ColourStatic(HDC dc, HWND child);
+
+    const FormSpec& spec_;
+    std::vector<std::pair<Font, UniqueFont>> fonts_; // outlive the windows that use them
+    UniqueWindow window_;
+    UniqueWindow tooltip_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    HWND lastFocus_ = nullptr;
+    bool shownBefore_ = false;
+    bool keyboardUsed_ = false;
+    bool inModalLoop_ = false;
+    bool modalDone_ = false;
+};
+
+} // namespace forms

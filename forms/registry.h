@@ -1,0 +1,24 @@
+#pragma once
+// Opens registry keys; the open key is closed when the object goes.
+#include "forms/handles.h"
+
+#include <string_view>
+
+namespace forms {
+
+class TRegistry {
+public:
+    explicit TRegistry(REGSAM access = KEY_ALL_ACCESS) : access_(access) {}
+
+    HKEY RootKey = HKEY_CURRENT_USER;
+
+    // Opens an existing key; a leading backslash starts at the root key.
+    bool OpenKey(std::string_view key);
+    void CloseKey() { key_.reset(); }
+
+private:
+    REGSAM access_;
+    UniqueKey key_;
+};
+
+} // namespace forms

@@ -1,0 +1,11 @@
+#pragma once
+// Text crosses into Windows as UTF-16; inside the program it is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace os {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+
+} // namespace os

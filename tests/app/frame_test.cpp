@@ -1,0 +1,98 @@
+// The program's window set and the ways it ends.
+#include "welcome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace welcome;
+
+struct WindowFacts {
+    const wchar_t* className;
+    const wchar_t* caption;
+    SIZE client;
+};
+
+const WindowFacts kWindows[] = {
+    {L"TForm1", kFrontCaption, {448, 335}},
+    {L"TForm2", kFrontCaption, {312, 109}},
+    {L"TForm3", L"Lan (RFC1483) Driver Configuration", {289, 147}},
+    {L"TForm4", L"PPPoA Driver Configuration", {287, 148}},
+    {L"TForm5", L"PPPoE Driver Configuration", {286, 108}},
+};
+
+TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
+    rig::Process program(Program(), NewPackageFolder());
+    program.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(program.WaitForIdle());
+    for (const WindowFacts& facts : kWindows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(facts.className)));
+        std::vector<HWND> windows = program.Windows(facts.className);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(rig::Text(windows[0]), facts.caption);
+        SIZE client = rig::ClientSize(windows[0]);
+        EXPECT_EQ(client.cx, facts.client.cx);
+        EXPECT_EQ(client.cy, facts.client.cy);
+        EXPECT_EQ(bool(IsWindowVisible(windows[0])), std::wstring(facts.className) == L"TForm1");
+        EXPECT_TRUE(GetWindowLongW(windows[0], GWL_STYLE) & WS_THICKFRAME);
+    }
+}
+
+TEST(Frame, ProgramFileCarriesOneIconOf32PixelsIn256Colours) {
+    HMODULE file = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(file);
+    HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    ASSERT_TRUE(group);
+#pragma pack(push, 2)
+    struct Directory {
+        WORD reserved, type, count;
+        BYTE width, height, colours, reserved2;
+        WORD planes, bitCount;
+    };
+#pragma pack(pop)
+    const auto* directory = static_cast<const Directory*>(LockResource(LoadResource(file, group)));
+    EXPECT_EQ(directory->count, 1);
+    EXPECT_EQ(directory->width, 32);
+    EXPECT_EQ(directory->height, 32);
+    EXPECT_EQ(directory->bitCount, 8);
+    FreeLibrary(file);
+}
+
+TEST(Frame, ClosingTheFrontWindowEndsWithZero) {
+    rig::Process program(Program(), NewPackageFolder());
+    rig::CloseThroughFrame(program.WaitForWindow(L"TForm1"));
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+TEST(Frame, QuitEndsWithOne) {
+    rig::Process program(Program(), NewPackageFolder());
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Exit"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+}
+
+TEST(Frame, DriverInstallTradesTheFrontWindowForTheDriverTypeWindowForGood) {
+    rig::Process program(Program(), NewPackageFolder());
+    HWND front = program.WaitForWindow(L"TForm1");
+    rig::Click(rig::Child(front, L"Button", L"Driver Install"));
+    HWND chooser = program.WaitForWindow(L"TForm2");
+    EXPECT_FALSE(IsWindowVisible(front));
+    rig::CloseThroughFrame(chooser);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+}
+
+TEST(Frame, FirstShowTakesTheStartUpShowState) {
+    struct Case {
+        WORD showState;
+        bool zoomed, iconic;
+    } cases[] = {{SW_SHOWMAXIMIZED, true, false}, {SW_SHOWMINNOACTIVE, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showState);
+        rig::Process program(Program(), NewPackageFolder(), c.showState);
+        HWND front = program.WaitForWindow(L"TForm1");
+        ASSERT_TRUE(program.WaitForIdle());
+        EXPECT_EQ(bool(IsZoomed(front)), c.zoomed);
+        EXPECT_EQ(bool(IsIconic(front)), c.iconic);
+    }
+}
+
+} // namespace

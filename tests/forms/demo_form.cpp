@@ -1,0 +1,39 @@
+#include "demo_form.h"
+
+#include "os/shell.h"
+
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+const FormSpec kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 300, .clientHeight = 200};
+
+const char* const kItems[] = {"One", "Two"};
+
+const ControlRow kLayout[] = {
+    {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 23, 26}, .picture = "GLYPH"},
+    {.kind = Kind::Bevel, .name = "Bevel1", .rect = {30, 2, 100, 30}},
+    {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 1, .readOnly = true},
+    {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 4,
+     .buddy = "Edit1", .min = 0, .max = 32676, .position = 999},
+    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = "Two", .font = Arial8,
+     .cursor = Cursor::HandPoint, .tabOrder = 0, .items = kItems, .itemHeight = 14},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 100, 18}, .text = "Label ", .font = Arial8Bold,
+     .tabOrder = 5},
+    {.kind = Kind::Button, .name = "Throw", .rect = {24, 120, 75, 17}, .text = "Throw", .font = Arial8Bold,
+     .hint = "Raises an error", .cursor = Cursor::HandPoint, .tabOrder = 2},
+    {.kind = Kind::SpeedButton, .name = "Quit", .rect = {200, 120, 22, 21}, .text = "Quit", .hint = "Quit",
+     .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
+};
+
+} // namespace
+
+DemoForm::DemoForm() : TForm(kForm, kLayout) {}
+
+void DemoForm::Click(std::string_view control) {
+    ++clicks;
+    if (control == "Throw") throw std::runtime_error(kDemoFailure);
+    if (control == "Quit") os::Exit(kDemoQuitStatus);
+}

@@ -1,0 +1,12 @@
+// The demo form as a program of its own, to be driven from outside.
+#include "demo_form.h"
+#include "forms/application.h"
+
+using forms::Application;
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    Application.Initialize();
+    Application.CreateForm(Demo);
+    Application.Run();
+    return 0;
+}

@@ -1,0 +1,138 @@
+// The form library with real controls, in this process.
+#include "demo_form.h"
+#include "forms/application.h"
+#include "rig/rig.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+using forms::Application;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FormLibrary : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Application.Initialize(); }
+
+    HWND Control(const wchar_t* className, int index = 0) {
+        for (HWND child : rig::Children(form.Handle()))
+            if (rig::ClassName(child) == className && index-- == 0) return child;
+        return nullptr;
+    }
+
+    DemoForm form;
+};
+
+struct Expected {
+    const wchar_t* className;
+    RECT rect;
+};
+
+TEST_F(FormLibrary, ControlsAreStandardWindowsAtTheirRectsInTabOrder) {
+    const Expected expected[] = {
+        {L"ComboBox", {120, 80, 233, 102}}, {L"Edit", {56, 40, 105, 61}},         {L"Button", {24, 120, 99, 137}},
+        {L"Button", {200, 120, 222, 141}},  {L"msctls_updown32", {105, 40, 120, 61}}, {L"Static", {24, 8, 124, 26}},
+    };
+    std::vector<HWND> children = rig::Children(form.Handle());
+    ASSERT_EQ(children.size(), std::size(expected));
+    for (size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rig::ClassName(children[i]), expected[i].className);
+        RECT rect = rig::RectInParent(children[i]);
+        EXPECT_EQ(rect.left, expected[i].rect.left);
+        EXPECT_EQ(rect.top, expected[i].rect.top);
+        EXPECT_EQ(rect.right, expected[i].rect.right);
+        EXPECT_EQ(rect.bottom, expected[i].rect.bottom);
+    }
+    SIZE client = rig::ClientSize(form.Handle());
+    EXPECT_EQ(client.cx, 300);
+    EXPECT_EQ(client.cy, 200);
+}
+
+TEST_F(FormLibrary, ControlsTakeTheirRowFontOrTheFormFont) {
+    struct Case {
+        HWND control;
+        const wchar_t* face;
+        LONG weight;
+    } cases[] = {
+        {Control(L"Static"), L"Arial", FW_BOLD},
+        {Control(L"ComboBox"), L"Arial", FW_NORMAL},
+        {Control(L"Edit"), L"MS Sans Serif", FW_NORMAL},
+    };
+    for (const Case& c : cases) {
+        LOGFONTW font{};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0)), sizeof font, &font));
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfHeight, -11);
+        EXPECT_EQ(font.lfWeight, c.weight);
+    }
+}
+
+TEST_F(FormLibrary, UpDownDrivesItsFieldWithDigitGrouping) {
+    HWND field = Control(L"Edit");
+    HWND upDown = Control(L"msctls_updown32");
+    EXPECT_EQ(rig::Text(field), L"999");
+    EXPECT_EQ(SendMessageW(upDown, UDM_GETBUDDY, 0, 0), reinterpret_cast<LRESULT>(field));
+    EXPECT_FALSE(GetWindowLongW(upDown, GWL_STYLE) & (UDS_ALIGNLEFT | UDS_ALIGNRIGHT | UDS_WRAP));
+
+    SendMessageW(upDown, UDM_SETPOS32, 0, 1000);
+    EXPECT_EQ(rig::Text(field), L"1,000");
+    BOOL failed = TRUE;
+    EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)), 1000);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
+}
+
+TEST_F(FormLibrary, ComboBoxIsEditableWithItemsInOrder) {
+    HWND combo = Control(L"ComboBox");
+    EXPECT_EQ(GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWN);
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+    wchar_t item[16] = {};
+    SendMessageW(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, L"Two");
+    EXPECT_EQ(rig::Text(combo), L"Two");
+    EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0), 14);
+}
+
+TEST_F(FormLibrary, FormCarriesTheProgramIcon) {
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(forms::kProgramIconId));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+}
+
+TEST_F(FormLibrary, HintsAndHandCursorFollowTheRows) {
+    HWND tooltip = nullptr;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (GetWindow(window, GW_OWNER) == form.Handle() && rig::ClassName(window) == TOOLTIPS_CLASSW) tooltip = window;
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+
+    auto setCursor = [&](HWND child) {
+        return SendMessageW(form.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(child),
+                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    EXPECT_TRUE(setCursor(Control(L"Button")));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    // The edit box inside the drop-down counts as the drop-down.
+    EXPECT_TRUE(setCursor(GetWindow(Control(L"ComboBox"), GW_CHILD)));
+    EXPECT_FALSE(setCursor(Control(L"Edit")));
+}
+
+TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    ASSERT_TRUE(rig::WaitUntil([&] { return GetActiveWindow() == form.Handle(); }, 5s));
+    HWND combo = Control(L"ComboBox");
+    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), combo};
+    SetFocus(combo);
+    for (HWND expected : order) {
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        forms::ProcessMessage(tab);
+        HWND focus = GetFocus();
+        EXPECT_TRUE(focus == expected || IsChild(expected, focus)) << "focus on " << focus;
+    }
+    form.Hide();
+}
+
+} // namespace

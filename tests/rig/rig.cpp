@@ -1,0 +1,187 @@
+#include "rig.h"
+
+#include <stdexcept>
+#include <thread>
+
+namespace rig {
+
+namespace {
+
+std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+Process::Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (showState) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showState;
+    }
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        currentFolder.c_str(), &startup, &info_))
+        throw std::runtime_error("could not start " + Ascii(program) + ", error " + std::to_string(GetLastError()));
+}
+
+Process::~Process() {
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(info_.hProcess, 255);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+}
+
+std::vector<HWND> Process::Windows(const std::wstring& className) const {
+    std::vector<HWND> found;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == Id() && ClassName(window) == className) found.push_back(window);
+    }
+    return found;
+}
+
+HWND Process::WaitForWindow(const std::wstring& className, bool visible, Duration timeout) const {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : Windows(className))
+                if (!visible || IsWindowVisible(window)) found = window;
+            return found != nullptr;
+        },
+        timeout);
+    if (!found) throw std::runtime_error("no window of class " + Ascii(className) + " appeared");
+    return found;
+}
+
+HWND Process::WaitForMessageBox(Duration timeout) const { return WaitForWindow(L"#32770", true, timeout); }
+
+bool Process::WaitForIdle(Duration timeout) const {
+    return WaitForInputIdle(info_.hProcess, DWORD(timeout.count())) == 0;
+}
+
+std::optional<DWORD> Process::WaitForExit(Duration timeout) const {
+    if (WaitForSingleObject(info_.hProcess, DWORD(timeout.count())) != WAIT_OBJECT_0) return {};
+    DWORD status = 0;
+    GetExitCodeProcess(info_.hProcess, &status);
+    return status;
+}
+
+std::wstring ClassName(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring Text(HWND window) {
+    // WM_GETTEXT reaches the control itself, also in another process.
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+RECT RectInParent(HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+HWND Child(HWND parent, const std::wstring& className, const std::wstring& text) {
+    for (HWND child : Children(parent))
+        if (ClassName(child) == className && Text(child) == text) return child;
+    throw std::runtime_error("no " + Ascii(className) + " control \"" + Ascii(text) + "\"");
+}
+
+// Posted, not sent: the handler behind it may run a modal loop for a long time.
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void CloseThroughFrame(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+std::wstring MessageText(HWND box) {
+    constexpr int kMessageBoxTextId = 0xFFFF;
+    return Text(GetDlgItem(box, kMessageBoxTextId));
+}
+
+void Answer(HWND box, int buttonId) {
+    HWND button = GetDlgItem(box, buttonId);
+    if (!button) throw std::runtime_error("the message box has no button " + std::to_string(buttonId));
+    Click(button);
+}
+
+void SaveScreenshot(HWND window, const std::wstring& path) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    DWORD imageSize = DWORD(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER header{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageSize), 0, 0,
+                            sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, &header, sizeof header, &written, nullptr) &&
+              WriteFile(file, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+              WriteFile(file, pixels, imageSize, &written, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!ok) throw std::runtime_error("could not write the screenshot " + Ascii(path));
+}
+
+std::wstring ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::wstring MakeTempFolder(const std::wstring& prefix) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    for (unsigned attempt = GetTickCount();; ++attempt) {
+        std::wstring folder = temp + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(attempt);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) return folder + L"\\";
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            throw std::runtime_error("could not make a temporary folder, error " + std::to_string(GetLastError()));
+    }
+}
+
+} // namespace rig

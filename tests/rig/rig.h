@@ -1,0 +1,71 @@
+#pragma once
+// Drives a program from outside, as a user or a screen reader would: finds its windows,
+// clicks, answers message boxes and reads texts. Every wait has a bound.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace rig {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::milliseconds;
+inline constexpr Duration kTimeout = 20s;
+
+// Polls until the condition holds; false when the time runs out.
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout = kTimeout);
+
+class Process {
+public:
+    // Starts the program with the given current folder; showState, when given, is the start-up
+    // show state the program is handed.
+    Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState = {});
+    ~Process(); // ends the program if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
+
+    // Its top-level windows of a class, hidden ones too, in z-order.
+    std::vector<HWND> Windows(const std::wstring& className) const;
+    // Throws when no such window turns up in time.
+    HWND WaitForWindow(const std::wstring& className, bool visible = true, Duration timeout = kTimeout) const;
+    HWND WaitForMessageBox(Duration timeout = kTimeout) const;
+    bool WaitForIdle(Duration timeout = kTimeout) const;
+    // The exit status, or none when it still runs after the timeout.
+    std::optional<DWORD> WaitForExit(Duration timeout = kTimeout) const;
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+std::wstring ClassName(HWND window);
+std::wstring Text(HWND window);
+SIZE ClientSize(HWND window);
+// A child's rectangle relative to its parent's client area.
+RECT RectInParent(HWND child);
+// Direct children, in z-order.
+std::vector<HWND> Children(HWND parent);
+// Throws when the parent has no such child.
+HWND Child(HWND parent, const std::wstring& className, const std::wstring& text);
+
+void Click(HWND button);
+// Closes a window through its frame's close box.
+void CloseThroughFrame(HWND window);
+
+// The text of a message box, and a click on one of its buttons by id (IDOK, IDYES, ...).
+std::wstring MessageText(HWND box);
+void Answer(HWND box, int buttonId);
+
+// Saves what the screen shows of a window, frame included, as a 24-bit BMP file.
+void SaveScreenshot(HWND window, const std::wstring& path);
+
+// The folder this test program lies in, with a trailing backslash.
+std::wstring ProgramFolder();
+// A new empty folder under the temporary folder.
+std::wstring MakeTempFolder(const std::wstring& prefix);
+
+} // namespace rig

@@ -1,0 +1,54 @@
+#include "windows/Unit1.h"
+
+#include "forms/application.h"
+#include "os/shell.h"
+#include "windows/Unit2.h"
+
+using namespace forms;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const FormSpec kForm{.className = "TForm1",
+                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
+                     .clientWidth = 448,
+                     .clientHeight = 335};
+
+// The labels beside the buttons are part of the artwork; each button's text is its accessible name.
+const ControlRow kLayout[] = {
+    {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 448, 335}, .picture = "ARTWORK"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton1", .rect = {408, 88, 22, 21}, .text = "Driver Install",
+     .hint = "Install Veltara Quarlo-5 USB ADSL Modem Driver", .cursor = Cursor::HandPoint, .tabOrder = 0,
+     .picture = "GLYPH"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton2", .rect = {408, 121, 22, 21}, .text = "Acrobat Reader",
+     .hint = "Install Adobe Acrobat Reader", .cursor = Cursor::HandPoint, .tabOrder = 1, .picture = "GLYPH"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton3", .rect = {408, 155, 22, 21}, .text = "User's Guide",
+     .hint = "The Installation,Configuration,Uninstall of Veltara Quarlo-5 USB ADSL Modem",
+     .cursor = Cursor::HandPoint, .tabOrder = 2, .picture = "GLYPH"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton5", .rect = {408, 184, 22, 21}, .text = "Exit",
+     .hint = "Quit", .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
+};
+
+} // namespace
+
+TForm1::TForm1() : TForm(kForm, kLayout) {}
+
+void TForm1::Click(std::string_view control) {
+    if (control == "SpeedButton1") SpeedButton1Click();
+    if (control == "SpeedButton2") SpeedButton2Click();
+    if (control == "SpeedButton3") SpeedButton3Click();
+    if (control == "SpeedButton5") SpeedButton5Click();
+}
+
+void TForm1::SpeedButton1Click() {
+    Hide();
+    Form2->ShowModal();
+    os::Exit(1);
+}
+
+void TForm1::SpeedButton2Click() {}
+
+void TForm1::SpeedButton3Click() {}
+
+void TForm1::SpeedButton5Click() { os::Exit(1); }

@@ -1,0 +1,17 @@
+#pragma once
+#include "forms/form.h"
+
+// The front window: the artwork and four round buttons.
+class TForm1 : public forms::TForm {
+public:
+    TForm1();
+
+private:
+    void Click(std::string_view control) override;
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton5Click();
+};
+
+extern TForm1* Form1;
