@@ -32,7 +32,7 @@ int TApplication::MessageBox(std::string_view text, std::string_view caption, un
     return ::MessageBoxW(nullptr, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
 }
 
-void TApplication::ShowException(std::string_view message) { MessageBox(message, Title(), MB_OK | MB_ICONERROR); }
+void TApplication::ShowException(std::string_view message) { ShowError(message); }
 
 std::string TApplication::Title() const {
     std::wstring path(MAX_PATH, L'\0');
@@ -42,6 +42,8 @@ std::string TApplication::Title() const {
 }
 
 void ShowMessage(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK); }
+
+void ShowError(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK | MB_ICONERROR); }
 
 void ProcessMessage(MSG& message) {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;

@@ -45,6 +45,8 @@ extern TApplication Application;
 
 // A plain message with an OK button, captioned with the application's title.
 void ShowMessage(std::string_view text);
+// The same with the error icon, for what went wrong.
+void ShowError(std::string_view text);
 
 // Hands one message to its window, with the dialog keys (Tab, arrows, Enter) of its form.
 void ProcessMessage(MSG& message);

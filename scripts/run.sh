@@ -4,21 +4,24 @@
 # saves screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# WELCOME_BUILD_DIR lets several work trees or people build side by side.
+build=${WELCOME_BUILD_DIR:-$root/build}
+export WELCOME_BUILD_DIR=$build
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$root/build"
-package="$root/build/package"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build"
+package="$build/package"
 
 if [ -n "${DISPLAY:-}" ]; then
   cd "$package"
   exec bash "$root/scripts/wine-session.sh" wine welcome.exe
 fi
 
-shots="$root/build/screenshots"
+shots="$build/screenshots"
 mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/wine-session.sh" \
-  bash -c 'wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")"' tour "$root/build/tests/tour.exe" "$package" "$shots"
+  bash -c 'wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")"' tour "$build/tests/tour.exe" "$package" "$shots"
 for bmp in "$shots"/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
   echo "screenshot: ${bmp%.bmp}.png"

@@ -4,7 +4,7 @@
 # --fresh lays the prefix out anew first. Needs a display ($DISPLAY).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="$root/build/wineprefix"
+export WINEPREFIX="${WELCOME_BUILD_DIR:-$root/build}/wineprefix"
 export WINEDEBUG=-all
 # No Mono or Gecko install dialogs in a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,6 +26,9 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 wineserver -p
+# Bring up Wine's own background processes now, so they do not inherit (and hold open) the
+# output pipes of the command's first program.
+wine cmd /c exit >/dev/null 2>&1
 "$@"
 status=$?
 timeout 5 wineserver -w || wineserver -k

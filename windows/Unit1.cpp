@@ -1,6 +1,7 @@
 #include "windows/Unit1.h"
 
 #include "forms/application.h"
+#include "forms/registry.h"
 #include "os/shell.h"
 #include "windows/Unit2.h"
 
@@ -30,6 +31,17 @@ const ControlRow kLayout[] = {
      .hint = "Quit", .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
 };
 
+// Both lie in the current folder, the installation package's.
+constexpr const char* kReaderInstaller = "readerkit.exe";
+constexpr const char* kUsersGuide = "handbook.pdf";
+
+// Read access is enough to tell: a key the user may not change still means the reader is there.
+bool ReaderInstalled() {
+    TRegistry registry(KEY_READ);
+    registry.RootKey = HKEY_CURRENT_USER;
+    return registry.OpenKey("\\Software\\Adobe\\Acrobat\\");
+}
+
 } // namespace
 
 TForm1::TForm1() : TForm(kForm, kLayout) {}
@@ -47,8 +59,26 @@ void TForm1::SpeedButton1Click() {
     os::Exit(1);
 }
 
-void TForm1::SpeedButton2Click() {}
+void TForm1::SpeedButton2Click() {
+    if (ReaderInstalled()) {
+        ShowMessage("You have installed Adobe Acrobat Reader already!");
+        return;
+    }
+    if (Application.MessageBox("You must install Adobe Acrobat Reader before you open user's guide!\n"
+                               "Do you want to install now?",
+                               "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
+        return;
+    if (os::StartResult start = os::Start(kReaderInstaller, os::Show::Normal); !start.started)
+        ShowError(std::string("Could not start ") + kReaderInstaller + ":\n" + start.reason);
+}
 
-void TForm1::SpeedButton3Click() {}
+void TForm1::SpeedButton3Click() {
+    if (!ReaderInstalled()) {
+        ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
+        return;
+    }
+    if (os::StartResult open = os::Start(kUsersGuide, os::Show::Normal); !open.started)
+        ShowError(std::string("Could not open ") + kUsersGuide + ":\n" + open.reason);
+}
 
 void TForm1::SpeedButton5Click() { os::Exit(1); }

@@ -1,9 +1,62 @@
 #include "welcome.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 namespace welcome {
 
 std::wstring Program() { return rig::ProgramFolder() + L"..\\package\\welcome.exe"; }
 
 std::wstring NewPackageFolder() { return rig::MakeTempFolder(L"welcome_package_"); }
+
+std::wstring StubProgram() { return rig::ProgramFolder() + L"stub.exe"; }
+
+void PlaceStub(const std::wstring& folder, const std::wstring& name) {
+    if (!CopyFileW(StubProgram().c_str(), (folder + name).c_str(), FALSE))
+        throw std::runtime_error("could not copy the stub, error " + std::to_string(GetLastError()));
+}
+
+StartLog::StartLog() : path_(rig::MakeTempFolder(L"welcome_log_") + L"starts.log") {
+    SetEnvironmentVariableW(L"WELCOME_STUB_LOG", path_.c_str());
+}
+
+StartLog::~StartLog() { SetEnvironmentVariableW(L"WELCOME_STUB_LOG", nullptr); }
+
+std::vector<Start> StartLog::Read() const {
+    std::ifstream file(std::filesystem::path(path_), std::ios::binary);
+    std::vector<Start> starts;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), nullptr, 0), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), wide.data(), int(wide.size()));
+        std::wstringstream fields(wide);
+        Start start;
+        std::getline(fields, start.program, L'\t');
+        std::getline(fields, start.folder, L'\t');
+        std::getline(fields, start.commandLine);
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+std::vector<Start> StartLog::WaitFor(size_t count) const {
+    rig::WaitUntil([&] { return Read().size() >= count; });
+    return Read();
+}
+
+ScopedKey::ScopedKey(HKEY root, const std::wstring& path, const std::wstring& defaultValue)
+    : root_(root), path_(path) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("could not create a registry key");
+    if (!defaultValue.empty())
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(defaultValue.c_str()),
+                       DWORD((defaultValue.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+ScopedKey::~ScopedKey() { RegDeleteTreeW(root_, path_.c_str()); }
 
 } // namespace welcome

@@ -1,8 +1,10 @@
 #pragma once
-// Starting welcome.exe for a test, from a package folder of the test's own.
+// Starting welcome.exe for a test, from a package folder of the test's own, and watching what
+// it starts.
 #include "rig/rig.h"
 
 #include <string>
+#include <vector>
 
 namespace welcome {
 
@@ -13,5 +15,43 @@ std::wstring Program();
 
 // A fresh, empty package folder to start the program in.
 std::wstring NewPackageFolder();
+
+// Puts the stub program into a folder under the given name, to stand for an outside program.
+void PlaceStub(const std::wstring& folder, const std::wstring& name);
+std::wstring StubProgram();
+
+// What the stub recorded of one start.
+struct Start {
+    std::wstring program, folder, commandLine;
+};
+
+// Points every stub started from now on (through the environment that programs inherit) at a
+// log of its own, for as long as it lives.
+class StartLog {
+public:
+    StartLog();
+    ~StartLog();
+    StartLog(const StartLog&) = delete;
+    StartLog& operator=(const StartLog&) = delete;
+    std::vector<Start> Read() const;
+    // Waits, bounded, until the log holds at least this many starts.
+    std::vector<Start> WaitFor(size_t count) const;
+
+private:
+    std::wstring path_;
+};
+
+// A registry key that exists for as long as the object lives.
+class ScopedKey {
+public:
+    ScopedKey(HKEY root, const std::wstring& path, const std::wstring& defaultValue = {});
+    ~ScopedKey();
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+private:
+    HKEY root_;
+    std::wstring path_;
+};
 
 } // namespace welcome
