@@ -4,6 +4,7 @@
 #include "os/text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <commctrl.h>
 #include <stdexcept>
 

@@ -5,9 +5,10 @@
 #include "forms/handles.h"
 #include "forms/layout.h"
 
-#include <cassert>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,9 +34,9 @@ public:
     void KeyPressed();
 
 protected:
-    template <class Control> Control& Find(std::string_view name) {
+    template <class Control> Control& Find(std::string_view name) const {
         auto* control = dynamic_cast<Control*>(&FindControl(name));
-        assert(control && "layout row of another kind");
+        if (!control) throw std::logic_error("The control " + std::string(name) + " is of another kind.");
         return *control;
     }
 

@@ -1,15 +1,54 @@
 #include "windows/Unit4.h"
 
+#include "os/shell.h"
+#include "windows/line_settings.h"
+
 using namespace forms;
 
 TForm4* Form4 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
+const FormSpec kForm{
+    .className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
+
+const char* const kEncapsulations[] = {"LLC", "VC MUX"};
+
+const ControlRow kLayout[] = {
+    {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
+    {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "36", .tabOrder = 1, .readOnly = true},
+    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 81, 21}, .text = "VC MUX",
+     .cursor = Cursor::HandPoint, .tabOrder = 2, .items = kEncapsulations, .itemHeight = 13},
+    {.kind = Kind::Button, .name = "Button1", .rect = {56, 120, 75, 17}, .text = "Next", .font = Arial8Bold,
+     .hint = "Driver Install", .cursor = Cursor::HandPoint, .tabOrder = 3},
+    {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = "Cancel", .font = Arial8Bold,
+     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
+    {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
+     .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
+    {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
+     .buddy = "Edit2", .min = 0, .max = 32676, .position = 36},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
+     .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
+    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,
+     .tabOrder = 8},
+    {.kind = Kind::StaticText, .name = "StaticText3", .rect = {160, 40, 32, 18}, .text = "VCI : ", .font = Arial8Bold,
+     .tabOrder = 9},
+    {.kind = Kind::StaticText, .name = "StaticText4", .rect = {24, 80, 89, 18}, .text = "Encapsulation : ",
+     .font = Arial8Bold, .tabOrder = 10},
+};
 
 } // namespace
 
-TForm4::TForm4() : TForm(kForm, {}) {}
+TForm4::TForm4() : TForm(kForm, kLayout) {}
 
-void TForm4::Click(std::string_view) {}
+void TForm4::Click(std::string_view control) {
+    if (control == "Button1") Button1Click();
+    if (control == "Button2") Button2Click();
+}
+
+void TForm4::Button1Click() {
+    HandOff(answerfile::DriverKind::PPPoA, Find<TUpDown>("UpDown1"), Find<TUpDown>("UpDown2"),
+            Find<TComboBox>("ComboBox1").Text());
+}
+
+void TForm4::Button2Click() { os::Exit(1); }

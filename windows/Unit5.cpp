@@ -1,15 +1,47 @@
 #include "windows/Unit5.h"
 
+#include "os/shell.h"
+#include "windows/line_settings.h"
+
 using namespace forms;
 
 TForm5* Form5 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm5", .caption = "PPPoE Driver Configuration", .clientWidth = 286, .clientHeight = 108};
+const FormSpec kForm{
+    .className = "TForm5", .caption = "PPPoE Driver Configuration", .clientWidth = 286, .clientHeight = 108};
+
+const ControlRow kLayout[] = {
+    {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
+    {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "35", .tabOrder = 1, .readOnly = true},
+    {.kind = Kind::Button, .name = "Button1", .rect = {56, 80, 75, 17}, .text = "Next", .font = Arial8Bold,
+     .hint = "Driver Install", .cursor = Cursor::HandPoint, .tabOrder = 2},
+    {.kind = Kind::Button, .name = "Button2", .rect = {160, 80, 75, 17}, .text = "Cancel", .font = Arial8Bold,
+     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 3},
+    {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 4,
+     .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
+    {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
+     .buddy = "Edit2", .min = 0, .max = 32676, .position = 35},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 159, 18}, .text = "Please config your VPI and VCI !",
+     .font = Arial8, .tabOrder = 6},
+    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,
+     .tabOrder = 7},
+    {.kind = Kind::StaticText, .name = "StaticText3", .rect = {152, 40, 32, 18}, .text = "VCI : ", .font = Arial8Bold,
+     .tabOrder = 8},
+};
 
 } // namespace
 
-TForm5::TForm5() : TForm(kForm, {}) {}
+TForm5::TForm5() : TForm(kForm, kLayout) {}
 
-void TForm5::Click(std::string_view) {}
+void TForm5::Click(std::string_view control) {
+    if (control == "Button1") Button1Click();
+    if (control == "Button2") Button2Click();
+}
+
+void TForm5::Button1Click() {
+    HandOff(answerfile::DriverKind::PPPoE, Find<TUpDown>("UpDown1"), Find<TUpDown>("UpDown2"), {});
+}
+
+void TForm5::Button2Click() { os::Exit(1); }

@@ -20,14 +20,15 @@ bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
     return true;
 }
 
-Process::Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState) {
+Process::Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState,
+                 const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showState) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = *showState;
     }
-    std::wstring commandLine = L"\"" + program + L"\"";
+    std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         currentFolder.c_str(), &startup, &info_))
         throw std::runtime_error("could not start " + Ascii(program) + ", error " + std::to_string(GetLastError()));

@@ -21,7 +21,8 @@ class Process {
 public:
     // Starts the program with the given current folder; showState, when given, is the start-up
     // show state the program is handed.
-    Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState = {});
+    Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState = {},
+            const std::wstring& arguments = {});
     ~Process(); // ends the program if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

@@ -1,0 +1,125 @@
+#include "answerfile/answerfile.h"
+
+#include "os/shell.h"
+#include "os/text.h"
+#include "staging/staging.h"
+
+#include <memory>
+#include <vector>
+#include <windows.h>
+
+namespace answerfile {
+
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+
+const char* const kHead[] = {
+    "[Startup]",
+    "EnableLangDlg=N",
+    "AppName=Veltara Quarlo-5 USB ADSL Modem",
+    "CompanyName=Veltara",
+    nullptr, // HomePage, below
+    "[Languages]",
+    "Default=0x0009",
+    "count=11",
+    "key0=0x0804",
+    "key1=0x0404",
+    "key2=0x0013",
+    "key3=0x0009",
+    "key4=0x040c",
+    "key5=0x0007",
+    "key6=0x0010",
+    "key7=0x0011",
+    "key8=0x0012",
+    "key9=0x0816",
+    "key10=0x000a",
+    "[SetupInfo]",
+    "ChangeINFFile=0",
+    "InstallDSLTest=0",
+    "SupportPPPoECounter=0",
+    "SupportSerialNumber=0",
+    "OAMReplyOptns=0",
+    "RemindInstall=0",
+    "MaxDataRate=1000",
+    "InChannel=2",
+};
+
+using UniqueFile = std::unique_ptr<void, decltype(&CloseHandle)>;
+
+// Whether the last byte is a line feed; an empty file counts as ending a line.
+DWORD ReadEndsLine(HANDLE file, bool& endsLine) {
+    endsLine = true;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return GetLastError();
+    if (size.QuadPart == 0) return ERROR_SUCCESS;
+    LARGE_INTEGER last{};
+    last.QuadPart = size.QuadPart - 1;
+    char byte = 0;
+    DWORD read = 0;
+    if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) || !ReadFile(file, &byte, 1, &read, nullptr))
+        return GetLastError();
+    endsLine = byte == '\n';
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+std::string Text(DriverKind kind, const LineSettings& settings) {
+    bool lan = kind == DriverKind::LAN;
+    std::vector<std::string> lines;
+    for (const char* line : kHead)
+        lines.push_back(line ? line : std::string("HomePage=\"") + kHomePage + "\"");
+    lines.push_back(lan ? "DriverType=LAN" : "DriverType=WAN");
+    lines.push_back(lan ? "[LANATM]" : "[WANATM]");
+    lines.push_back(lan ? "Name=Veltara LAN" : "Name=Veltara WAN");
+    // VCI before VPI, in this order in every kind: readers of the file may rely on it.
+    lines.push_back("VCI=" + settings.vci);
+    lines.push_back("VPI=" + settings.vpi);
+    lines.push_back(std::string("ENCAP=") + (kind == DriverKind::PPPoE ? '2' : settings.encapsulation));
+    if (!lan) {
+        lines.push_back("CreateShortcut=1");
+        lines.push_back("Connection=Quarlo-5 Connection");
+        lines.push_back("Shortcut=Quarlo-5 Connection");
+    }
+    for (const char* line : {"[BKCOLOR]", "Red=0", "Green=128", "Blue=128"}) lines.push_back(line);
+
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : kLineBreak) + line;
+    return text;
+}
+
+std::string Append(const std::string& path, DriverKind kind, const LineSettings& settings) {
+    auto failure = [&](DWORD error) { return "Could not write " + path + ": " + os::SystemErrorText(error); };
+
+    // Read access only to look at the last byte; FILE_APPEND_DATA without FILE_WRITE_DATA keeps
+    // every write at the end.
+    HANDLE handle = CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return failure(GetLastError());
+    UniqueFile file(handle, CloseHandle);
+
+    bool endsLine = true;
+    if (DWORD error = ReadEndsLine(handle, endsLine); error != ERROR_SUCCESS) return failure(error);
+    // Old content without a final line break would otherwise swallow "[Startup]".
+    std::string bytes = (endsLine ? "" : kLineBreak) + Text(kind, settings);
+
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr))
+        return failure(GetLastError());
+    if (written != bytes.size()) return failure(ERROR_WRITE_FAULT);
+    if (!CloseHandle(file.release())) return failure(GetLastError());
+    return {};
+}
+
+std::string HandOff(DriverKind kind, const LineSettings& settings) {
+    const std::string folder = staging::kFolder;
+    // A setup program started without its answers would install the wrong line.
+    if (std::string failure = Append(folder + "answer.ini", kind, settings); !failure.empty()) return failure;
+    const std::string setup = folder + "install.exe";
+    os::StartResult start = os::Start(setup, os::Show::Normal);
+    if (!start.started) return "Could not start " + setup + ": " + start.reason;
+    return {};
+}
+
+} // namespace answerfile

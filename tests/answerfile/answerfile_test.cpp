@@ -1,0 +1,212 @@
+// The answer file's exact bytes, how it is appended to, and the hand-off to the setup program.
+#include "files.h"
+
+#include "answerfile/answerfile.h"
+#include "os/shell.h"
+#include "rig/rig.h"
+#include "staging/staging_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using answerfile::DriverKind;
+using answerfile::LineSettings;
+using testing::HasSubstr;
+
+// Lines 1 to 28, the same for every kind.
+const std::string kHead = "[Startup]\r\n"
+                          "EnableLangDlg=N\r\n"
+                          "AppName=Veltara Quarlo-5 USB ADSL Modem\r\n"
+                          "CompanyName=Veltara\r\n"
+                          "HomePage=\"http://www.veltara.com\"\r\n"
+                          "[Languages]\r\n"
+                          "Default=0x0009\r\n"
+                          "count=11\r\n"
+                          "key0=0x0804\r\n"
+                          "key1=0x0404\r\n"
+                          "key2=0x0013\r\n"
+                          "key3=0x0009\r\n"
+                          "key4=0x040c\r\n"
+                          "key5=0x0007\r\n"
+                          "key6=0x0010\r\n"
+                          "key7=0x0011\r\n"
+                          "key8=0x0012\r\n"
+                          "key9=0x0816\r\n"
+                          "key10=0x000a\r\n"
+                          "[SetupInfo]\r\n"
+                          "ChangeINFFile=0\r\n"
+                          "InstallDSLTest=0\r\n"
+                          "SupportPPPoECounter=0\r\n"
+                          "SupportSerialNumber=0\r\n"
+                          "OAMReplyOptns=0\r\n"
+                          "RemindInstall=0\r\n"
+                          "MaxDataRate=1000\r\n"
+                          "InChannel=2\r\n";
+
+struct Example {
+    const char* name;
+    DriverKind kind;
+    LineSettings settings;
+    std::string fromLine29;
+};
+
+const Example kExamples[] = {
+    {"PPPoA, initial values", DriverKind::PPPoA, {"0", "36", '1'},
+     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=36\r\nVPI=0\r\nENCAP=1\r\n"
+     "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
+     "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
+    {"LAN, initial values", DriverKind::LAN, {"0", "35", '0'},
+     "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=35\r\nVPI=0\r\nENCAP=0\r\n"
+     "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
+    // The VCI as its field shows it, separator and all; PPPoE's code is 2 whatever it is handed.
+    {"PPPoE", DriverKind::PPPoE, {"8", "1,000", '0'},
+     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1,000\r\nVPI=8\r\nENCAP=2\r\n"
+     "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
+     "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
+};
+
+std::string TempFolder() { return fs::path(rig::MakeTempFolder(L"answerfile_")).string(); }
+
+TEST(AnswerFile, NewFileHoldsExactlyTheKindsText) {
+    for (const Example& example : kExamples) {
+        SCOPED_TRACE(example.name);
+        std::string path = TempFolder() + "answer.ini";
+        ASSERT_EQ(answerfile::Append(path, example.kind, example.settings), "");
+        EXPECT_EQ(files::Read(path), kHead + example.fromLine29);
+    }
+}
+
+TEST(AnswerFile, AppendsAfterOldContentOnALineOfItsOwn) {
+    struct Case {
+        const char* old;
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"[Old]\r\nKey=1\r\n", "[Old]\r\nKey=1\r\n"},
+        {"[Old]\r\nKey=1", "[Old]\r\nKey=1\r\n"},
+        {"[Old]\nKey=1\n", "[Old]\nKey=1\n"},
+    };
+    const Example& example = kExamples[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.old)));
+        std::string path = TempFolder() + "answer.ini";
+        files::Write(path, c.old);
+        ASSERT_EQ(answerfile::Append(path, example.kind, example.settings), "");
+        EXPECT_EQ(files::Read(path), c.keptAs + kHead + example.fromLine29);
+    }
+}
+
+// Opens the file as another program would that keeps it to itself.
+HANDLE Lock(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void ExpectReported(const std::string& message, const std::string& path, DWORD error) {
+    EXPECT_THAT(message, HasSubstr(path));
+    EXPECT_THAT(message, HasSubstr(os::SystemErrorText(error)));
+}
+
+TEST(AnswerFile, FailureNamesTheFileGivesTheSystemsReasonAndWritesNothing) {
+    const Example& example = kExamples[0];
+    {
+        SCOPED_TRACE("no folder");
+        std::string folder = TempFolder() + "gone";
+        std::string path = folder + "\\answer.ini";
+        ExpectReported(answerfile::Append(path, example.kind, example.settings), path, ERROR_PATH_NOT_FOUND);
+        EXPECT_FALSE(fs::exists(folder));
+    }
+    {
+        SCOPED_TRACE("file held open by another program");
+        std::string path = TempFolder() + "answer.ini";
+        files::Write(path, "old");
+        HANDLE lock = Lock(path);
+        std::string message = answerfile::Append(path, example.kind, example.settings);
+        CloseHandle(lock);
+        ExpectReported(message, path, ERROR_SHARING_VIOLATION);
+        EXPECT_EQ(files::Read(path), "old");
+    }
+}
+
+TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
+    std::string path = TempFolder() + "answer.ini";
+    files::Write(path, "old");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        // Wine keeps the attribute in the Unix permissions, which root writes through.
+        GTEST_SKIP() << "read-only files are writable here (Wine run as root)";
+    }
+    const Example& example = kExamples[0];
+    ExpectReported(answerfile::Append(path, example.kind, example.settings), path, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(files::Read(path), "old");
+}
+
+const std::string kStaging = staging_folder::kPath;
+
+// HandOff works on the real staging folder; each test starts and ends without one.
+class HandOff : public testing::Test {
+protected:
+    void SetUp() override { staging_folder::Remove(); }
+    void TearDown() override { staging_folder::Remove(); }
+};
+
+TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
+    // The stub stands in for the setup program and logs its start beside itself.
+    const fs::path stub = rig::ProgramFolder() + L"stub.exe";
+    enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile };
+    struct Case {
+        const char* name;
+        Staged staged;
+        const char* named; // in the message, or nothing when all went well
+        DWORD error;
+        bool started;
+    };
+    const Case cases[] = {
+        {"no staging folder", Staged::Nothing, "C:\\dsl_tmp\\answer.ini", ERROR_PATH_NOT_FOUND, false},
+        {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, "C:\\dsl_tmp\\answer.ini",
+         ERROR_SHARING_VIOLATION, false},
+        {"no setup program", Staged::FolderOnly, "C:\\dsl_tmp\\install.exe", ERROR_FILE_NOT_FOUND, false},
+        {"all in place", Staged::SetupProgram, nullptr, 0, true},
+    };
+    const Example& example = kExamples[2];
+    const std::string answers = kStaging + "\\answer.ini", log = kStaging + "\\starts.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        staging_folder::Remove();
+        if (c.staged != Staged::Nothing) fs::create_directory(kStaging);
+        if (c.staged == Staged::SetupProgram || c.staged == Staged::SetupProgramAndLockedAnswerFile)
+            fs::copy_file(stub, kStaging + "\\install.exe");
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.staged == Staged::SetupProgramAndLockedAnswerFile) {
+            files::Write(answers, "old");
+            lock = Lock(answers);
+        }
+
+        std::string message = answerfile::HandOff(example.kind, example.settings);
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+
+        if (c.named) {
+            ExpectReported(message, c.named, c.error);
+        } else {
+            EXPECT_EQ(message, "");
+        }
+        if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram) {
+            EXPECT_EQ(files::Read(answers), kHead + example.fromLine29);
+        }
+        // A start logs well within this time; waiting it out is what shows that none came.
+        rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
+        bool started =
+            fs::exists(kStaging + "\\install.exe") && rig::WaitUntil([&] { return fs::exists(log); }, wait);
+        EXPECT_EQ(started, c.started);
+        if (started) {
+            EXPECT_THAT(files::Read(log), HasSubstr("C:\\dsl_tmp\\install.exe"));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The three configuration windows, each shown on its own: values, spin controls and the
+// hand-off to the setup program.
+#include "answerfile/answerfile.h"
+#include "answerfile/files.h"
+#include "os/text.h"
+#include "staging/staging_folder.h"
+#include "welcome.h"
+#include "windows/line_settings.h"
+
+#include <commctrl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using answerfile::DriverKind;
+using namespace welcome;
+
+const std::filesystem::path kStaging = L"C:\\dsl_tmp";
+
+struct Window {
+    const char* name;
+    const wchar_t* host; // the window host's argument
+    const wchar_t* className;
+    DriverKind kind;
+    const char* initialVci;
+    std::vector<std::wstring> items; // none: no drop-down
+    const wchar_t* initialEncapsulation;
+};
+
+void PrintTo(const Window& window, std::ostream* out) { *out << window.name; }
+
+const Window kWindows[] = {
+    {"LAN", L"3", L"TForm3", DriverKind::LAN, "35",
+     {L"Bridged LLC", L"Bridged VC MUX", L"Routed LLC", L"Routed VC MUX", L" "}, L"Bridged LLC"},
+    {"PPPoA", L"4", L"TForm4", DriverKind::PPPoA, "36", {L"LLC", L"VC MUX"}, L"VC MUX"},
+    {"PPPoE", L"5", L"TForm5", DriverKind::PPPoE, "35", {}, nullptr},
+};
+
+// One configuration window, shown from a package folder, with a staging folder holding a stub
+// for the setup program.
+class ConfigWindow : public testing::TestWithParam<Window> {
+protected:
+    ConfigWindow() {
+        staging_folder::Remove();
+        std::filesystem::create_directory(kStaging);
+        PlaceStub(kStaging.wstring() + L"\\", L"install.exe");
+    }
+    ~ConfigWindow() override { staging_folder::Remove(); }
+
+    HWND Control(const wchar_t* className, int index = 0) {
+        for (HWND child : rig::Children(window))
+            if (rig::ClassName(child) == className && index-- == 0) return child;
+        throw std::runtime_error("no such control");
+    }
+    HWND VpiField() { return Control(L"Edit", 0); }
+    HWND VciField() { return Control(L"Edit", 1); }
+    HWND VpiSpin() { return Control(L"msctls_updown32", 0); }
+    HWND VciSpin() { return Control(L"msctls_updown32", 1); }
+
+    // Sets a spin control's position, then steps it once with an arrow key in its field. Sent,
+    // not posted, so the step is done when this returns.
+    void SetThenStep(HWND spin, HWND field, int position, WORD key) {
+        SendMessageW(spin, UDM_SETPOS32, 0, position);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(field, WM_KEYDOWN, key, 1, SMTO_ABORTIFHUNG, 5000, &result);
+        SendMessageTimeoutW(field, WM_KEYUP, key, 0xC0000001, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+
+    std::string Expected(const char* vpi, const char* vci) {
+        const Window& w = GetParam();
+        std::string encapsulation = w.initialEncapsulation ? os::Narrow(w.initialEncapsulation) : "";
+        return answerfile::Text(w.kind, {vpi, vci, EncapsulationCode(w.kind, encapsulation)});
+    }
+
+    StartLog log;
+    std::wstring package = NewPackageFolder();
+    rig::Process program{rig::ProgramFolder() + L"window_host.exe", package, {}, GetParam().host};
+    HWND window = program.WaitForWindow(GetParam().className);
+};
+
+TEST_P(ConfigWindow, StartsFromTheInitialValues) {
+    EXPECT_EQ(rig::Text(VpiField()), L"0");
+    EXPECT_EQ(rig::Text(VciField()), os::Widen(GetParam().initialVci));
+    EXPECT_TRUE(GetWindowLongW(VpiField(), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(GetWindowLongW(VciField(), GWL_STYLE) & ES_READONLY);
+    if (GetParam().items.empty()) {
+        EXPECT_TRUE(rig::Children(window).size() == 9u);
+        return;
+    }
+    HWND combo = Control(L"ComboBox");
+    EXPECT_EQ(rig::Text(combo), GetParam().initialEncapsulation);
+    ASSERT_EQ(size_t(SendMessageW(combo, CB_GETCOUNT, 0, 0)), GetParam().items.size());
+    for (size_t i = 0; i < GetParam().items.size(); ++i) {
+        wchar_t item[32] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(item, GetParam().items[i]);
+    }
+}
+
+TEST_P(ConfigWindow, SpinControlsStopAtBothEnds) {
+    const struct {
+        HWND spin, field;
+        int set;
+        WORD key;
+        const wchar_t* shown;
+    } cases[] = {
+        {VpiSpin(), VpiField(), 0, VK_DOWN, L"0"},         {VpiSpin(), VpiField(), 254, VK_UP, L"255"},
+        {VpiSpin(), VpiField(), 255, VK_UP, L"255"},       {VciSpin(), VciField(), 0, VK_DOWN, L"0"},
+        {VciSpin(), VciField(), 32675, VK_UP, L"32,676"}, {VciSpin(), VciField(), 32676, VK_UP, L"32,676"},
+    };
+    for (const auto& c : cases) {
+        SetThenStep(c.spin, c.field, c.set, c.key);
+        EXPECT_EQ(rig::Text(c.field), c.shown) << c.set;
+    }
+}
+
+TEST_P(ConfigWindow, NextWritesTheAnswerFileStartsTheSetupProgramAndEnds) {
+    rig::Click(rig::Child(window, L"Button", L"Next"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_EQ(files::Read(kStaging / L"answer.ini"), Expected("0", GetParam().initialVci));
+    std::vector<Start> starts = log.WaitFor(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, L"C:\\dsl_tmp\\install.exe");
+    EXPECT_EQ(starts[0].folder + L"\\", package);
+}
+
+TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigits) {
+    SetThenStep(VciSpin(), VciField(), 999, VK_UP);
+    EXPECT_EQ(rig::Text(VciField()), L"1,000");
+    rig::Click(rig::Child(window, L"Button", L"Next"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_EQ(files::Read(kStaging / L"answer.ini"), Expected("0", "1000"));
+}
+
+TEST_P(ConfigWindow, CancelAndTheFrameEndWithOneAndLeaveNothingBehind) {
+    rig::Click(rig::Child(window, L"Button", L"Cancel"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+
+    rig::Process again(rig::ProgramFolder() + L"window_host.exe", package, {}, GetParam().host);
+    rig::CloseThroughFrame(again.WaitForWindow(GetParam().className));
+    EXPECT_EQ(again.WaitForExit(), 1u);
+
+    EXPECT_FALSE(std::filesystem::exists(kStaging / L"answer.ini"));
+    EXPECT_TRUE(log.Read().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfigWindow, testing::ValuesIn(kWindows),
+                         [](const testing::TestParamInfo<Window>& param) { return std::string(param.param.name); });
+
+TEST(EncapsulationCode, ExactFirstMatchOrTheKindsDefault) {
+    const struct {
+        DriverKind kind;
+        const char* text;
+        char code;
+    } cases[] = {
+        {DriverKind::LAN, "Bridged LLC", '0'},  {DriverKind::LAN, "Bridged VC MUX", '1'},
+        {DriverKind::LAN, "Routed LLC", '2'},   {DriverKind::LAN, "Routed VC MUX", '3'},
+        {DriverKind::LAN, " ", '0'},            {DriverKind::LAN, "bridged llc", '0'},
+        {DriverKind::LAN, "Routed LLC ", '0'},  {DriverKind::LAN, "", '0'},
+        {DriverKind::PPPoA, "LLC", '0'},        {DriverKind::PPPoA, "VC MUX", '1'},
+        {DriverKind::PPPoA, "llc", '1'},        {DriverKind::PPPoA, "LLC ", '1'},
+        {DriverKind::PPPoA, "", '1'},           {DriverKind::PPPoA, "Routed LLC", '1'},
+        {DriverKind::PPPoE, "", '2'},           {DriverKind::PPPoE, "LLC", '2'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncapsulationCode(c.kind, c.text), c.code) << c.text;
+}
+
+} // namespace

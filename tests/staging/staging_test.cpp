@@ -1,0 +1,112 @@
+// The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
+#include "staging/staging.h"
+
+#include "rig/rig.h"
+#include "staging_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStaging = staging_folder::kPath;
+
+std::set<std::string> Contents(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Each test starts and ends without a staging folder.
+class Staging : public testing::Test {
+protected:
+    void SetUp() override { staging_folder::Remove(); }
+    void TearDown() override { staging_folder::Remove(); }
+};
+
+TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLeft) {
+    // The list as another program might have cased it.
+    const std::vector<std::string> leftovers = {
+        "ANSWER.INI",   "discplay.inf",  "WELCOME.EXE",   "FillStage.Bat", "drvset16.dll",  "drvset32.DLL",
+        "MODEMPORT.INF", "PACK1.CAB",    "Pack1.Hdr",     "PACK2.CAB",     "BRAND.BMP",     "Brand.Ico",
+        "FIRM.ICO",     "PANEL.INI",     "linecheck.ini", "ENGINE.EX_",    "CATALOG.BIN",   "install.EXE",
+        "SCRIPT.INX",   "TOOLBOX.EXE",   "HANDBOOK.PDF",  "BOOKLET_A.PDF", "BOOKLET_B.PDF", "ReaderKit.exe",
+    };
+    struct Case {
+        const char* name;
+        const char* extra; // not on the list
+        bool isFolder;
+    };
+    const Case cases[] = {
+        {"nothing else", nullptr, false},
+        {"an unlisted file", "notes.txt", false},
+        {"a subfolder", "old", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(kStaging);
+        for (const std::string& name : leftovers) std::ofstream(kStaging / name) << "x";
+        if (c.extra && c.isFolder) fs::create_directory(kStaging / c.extra);
+        if (c.extra && !c.isFolder) std::ofstream(kStaging / c.extra) << "x";
+
+        staging::Clean();
+
+        if (c.extra) {
+            EXPECT_EQ(Contents(kStaging), std::set<std::string>{c.extra});
+        } else {
+            EXPECT_FALSE(fs::exists(kStaging));
+        }
+        staging_folder::Remove();
+    }
+}
+
+TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
+    staging::Clean();
+    EXPECT_FALSE(fs::exists(kStaging));
+}
+
+// The copy script is found in the current folder, as the program is started from its package.
+class InFolder {
+public:
+    explicit InFolder(const std::wstring& folder) {
+        wchar_t previous[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        previous_ = previous;
+        if (!SetCurrentDirectoryW(folder.c_str())) throw std::runtime_error("no such folder");
+    }
+    ~InFolder() { SetCurrentDirectoryW(previous_.c_str()); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::wstring previous_;
+};
+
+TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolder) {
+    const fs::path driver = rig::ProgramFolder() + L"..\\package\\driver";
+    std::set<std::string> payload = Contents(driver);
+    ASSERT_TRUE(payload.contains("install.exe"));
+
+    InFolder inPackage(driver.parent_path().wstring());
+    os::StartResult start = staging::StartCopyScript();
+    ASSERT_TRUE(start.started) << start.reason;
+    auto copied = [&](const std::string& name) {
+        std::error_code error;
+        return fs::file_size(kStaging / name, error) == fs::file_size(driver / name);
+    };
+    EXPECT_TRUE(rig::WaitUntil([&] { return std::ranges::all_of(payload, copied); }));
+}
+
+TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
+    InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
+    os::StartResult start = staging::StartCopyScript();
+    EXPECT_FALSE(start.started);
+    EXPECT_EQ(start.reason, os::SystemErrorText(ERROR_FILE_NOT_FOUND));
+}
+
+} // namespace
