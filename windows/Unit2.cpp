@@ -1,15 +1,74 @@
 #include "windows/Unit2.h"
 
+#include "forms/application.h"
+#include "os/shell.h"
+#include "staging/staging.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+
 using namespace forms;
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm2", .caption = "Veltara Quarlo-5 USB ADSL Modem Application", .clientWidth = 312, .clientHeight = 109};
+const FormSpec kForm{.className = "TForm2",
+                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
+                     .clientWidth = 312,
+                     .clientHeight = 109,
+                     .face = Face::InactiveBorder};
+
+const ControlRow kLayout[] = {
+    {.kind = Kind::Bevel, .name = "Bevel1", .rect = {24, 8, 257, 73}},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {32, 24, 146, 18},
+     .text = "Please select you driver type!", .font = Arial8, .tabOrder = 0},
+    {.kind = Kind::Button, .name = "Button1", .rect = {32, 48, 65, 18}, .text = "LAN", .font = Arial8Bold,
+     .hint = "Install Lan(RFC1483 ) Driver", .cursor = Cursor::HandPoint, .tabOrder = 1},
+    {.kind = Kind::Button, .name = "Button2", .rect = {120, 48, 65, 18}, .text = "PPPoA", .font = Arial8Bold,
+     .hint = "Install PPPoA Driver", .cursor = Cursor::HandPoint, .tabOrder = 2},
+    {.kind = Kind::Button, .name = "Button3", .rect = {208, 48, 65, 18}, .text = "PPPoE", .font = Arial8Bold,
+     .hint = "Install PPPoE Driver", .cursor = Cursor::HandPoint, .tabOrder = 3},
+    {.kind = Kind::Button, .name = "Button4", .rect = {120, 88, 65, 18}, .text = "Cancel", .font = Arial8Bold,
+     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
+    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {32, 0, 121, 18}, .text = "Driver Type Selection",
+     .font = Arial8Bold, .tabOrder = 5},
+};
+
+// The time the copy script is given to fill the staging folder; nothing checks that it is done.
+constexpr unsigned kCopyTimeMs = 10000;
+
+// Empties the staging folder, has the copy script fill it again, and goes on to the
+// configuration window of the chosen kind. Every way out ends the program.
+[[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
+    staging::Clean();
+    chooser.Hide();
+    if (os::StartResult copy = staging::StartCopyScript(); !copy.started) {
+        // Without the copy script there is nothing to install from.
+        ShowError(std::string("Could not start ") + staging::kCopyScript + ":\n" + copy.reason);
+        os::Exit(1);
+    }
+    ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
+    os::Pause(kCopyTimeMs);
+    configuration.ShowModal();
+    os::Exit(1);
+}
 
 } // namespace
 
-TForm2::TForm2() : TForm(kForm, {}) {}
+TForm2::TForm2() : TForm(kForm, kLayout) {}
 
-void TForm2::Click(std::string_view) {}
+void TForm2::Click(std::string_view control) {
+    if (control == "Button1") Button1Click();
+    if (control == "Button2") Button2Click();
+    if (control == "Button3") Button3Click();
+    if (control == "Button4") Button4Click();
+}
+
+void TForm2::Button1Click() { Prepare(*this, *Form3); }
+
+void TForm2::Button2Click() { Prepare(*this, *Form4); }
+
+void TForm2::Button3Click() { Prepare(*this, *Form5); }
+
+void TForm2::Button4Click() { os::Exit(1); }

@@ -63,8 +63,8 @@ protected:
     void SetThenStep(HWND spin, HWND field, int position, WORD key) {
         SendMessageW(spin, UDM_SETPOS32, 0, position);
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(field, WM_KEYDOWN, key, 1, SMTO_ABORTIFHUNG, 5000, &result);
-        SendMessageTimeoutW(field, WM_KEYUP, key, 0xC0000001, SMTO_ABORTIFHUNG, 5000, &result);
+        SendMessageTimeoutW(field, WM_KEYDOWN, key, 1, SMTO_NORMAL, 5000, &result);
+        SendMessageTimeoutW(field, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 5000, &result);
     }
 
     std::string Expected(const char* vpi, const char* vci) {

@@ -79,6 +79,18 @@ std::optional<DWORD> Process::WaitForExit(Duration timeout) const {
     return status;
 }
 
+HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption, Duration timeout) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            found = FindWindowW(className.c_str(), caption.c_str());
+            return found && IsWindowVisible(found);
+        },
+        timeout);
+    if (!found) throw std::runtime_error("no window \"" + Ascii(caption) + "\" appeared");
+    return found;
+}
+
 std::wstring ClassName(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
@@ -88,10 +100,10 @@ std::wstring ClassName(HWND window) {
 std::wstring Text(HWND window) {
     // WM_GETTEXT reaches the control itself, also in another process.
     DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length);
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                         5000, &copied);
     text.resize(copied);
     return text;

@@ -1,9 +1,13 @@
-// Walks through the program as a user would and saves a screenshot of each window on the way.
-// Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER
+// Walks through one driver installation (PPPoA, initial values) as a user would, saves a
+// screenshot of each window on the way, and prints the answer file and what the setup program
+// made of it. Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER
 #include "rig/rig.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -11,9 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // Lets the window finish painting before the picture is taken.
-void Shoot(const rig::Process& program, HWND window, const std::wstring& path) {
-    program.WaitForIdle();
-    std::this_thread::sleep_for(300ms);
+void Shoot(HWND window, const std::wstring& path) {
+    std::this_thread::sleep_for(400ms);
     rig::SaveScreenshot(window, path);
     std::wprintf(L"%ls\n", path.c_str());
 }
@@ -31,9 +34,36 @@ int wmain(int argc, wchar_t** argv) {
     try {
         rig::Process program(package + L"welcome.exe", package);
         HWND front = program.WaitForWindow(L"TForm1");
-        Shoot(program, front, output + L"front.bmp");
-        rig::CloseThroughFrame(front);
-        if (!program.WaitForExit()) throw std::runtime_error("welcome.exe did not end");
+        program.WaitForIdle();
+        Shoot(front, output + L"1-front.bmp");
+
+        rig::Click(rig::Child(front, L"Button", L"Driver Install"));
+        HWND chooser = program.WaitForWindow(L"TForm2");
+        Shoot(chooser, output + L"2-driver-type.bmp");
+
+        rig::Click(rig::Child(chooser, L"Button", L"PPPoA"));
+        HWND preparing = program.WaitForMessageBox();
+        Shoot(preparing, output + L"3-preparing.bmp");
+        rig::Answer(preparing, IDOK);
+
+        HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
+        Shoot(settings, output + L"4-pppoa.bmp");
+
+        rig::Click(rig::Child(settings, L"Button", L"Next"));
+        std::optional<DWORD> status = program.WaitForExit();
+        if (!status) throw std::runtime_error("welcome.exe did not end after Next");
+        std::wprintf(L"welcome.exe ended with status %lu\n", *status);
+
+        HWND setup = rig::WaitForAnyWindow(L"#32770", L"Veltara Quarlo-5 Setup");
+        Shoot(setup, output + L"5-setup.bmp");
+        std::wstring report = rig::MessageText(setup);
+        rig::Answer(setup, IDOK);
+
+        std::ifstream answers(std::filesystem::path(L"C:\\dsl_tmp\\answer.ini"), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(answers), std::istreambuf_iterator<char>()};
+        std::printf("\n--- C:\\dsl_tmp\\answer.ini ---\n%s\n--- what the setup program reported ---\n",
+                    text.c_str());
+        std::wprintf(L"%ls\n", report.c_str());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tour: %s\n", error.what());

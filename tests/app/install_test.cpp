@@ -1,0 +1,132 @@
+// The whole driver installation, from the front window through the driver type window, the
+// preparation of the staging folder and a configuration window to the setup program.
+#include "answerfile/answerfile.h"
+#include "answerfile/files.h"
+#include "staging/staging_folder.h"
+#include "welcome.h"
+#include "windows/line_settings.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using answerfile::DriverKind;
+using namespace welcome;
+using namespace std::chrono_literals;
+
+const std::filesystem::path kStaging = L"C:\\dsl_tmp";
+
+// What a previous run left: two listed names in other letter cases and one file of the user's.
+void Prefill() {
+    std::filesystem::create_directory(kStaging);
+    files::Write(kStaging / L"ANSWER.INI", "[Startup]\r\nstale=1");
+    files::Write(kStaging / L"Pack1.CAB", "old");
+    files::Write(kStaging / L"notes.txt", "mine");
+}
+
+// A package whose copy script puts the stub in place of the setup program.
+void WriteCopyScript(const std::wstring& package) {
+    PlaceStub(package, L"stub.exe");
+    files::Write(package + L"fillstage.bat", "@echo off\r\n"
+                                             "if not exist \"C:\\dsl_tmp\" mkdir \"C:\\dsl_tmp\"\r\n"
+                                             "copy /y \"%~dp0stub.exe\" \"C:\\dsl_tmp\\install.exe\" >nul\r\n");
+}
+
+class DriverInstallation : public testing::Test {
+protected:
+    DriverInstallation() {
+        staging_folder::Remove();
+        Prefill();
+    }
+    ~DriverInstallation() override { staging_folder::Remove(); }
+
+    // Starts the program and goes from the front window to the driver type window.
+    HWND OpenChooser() {
+        HWND front = program.WaitForWindow(L"TForm1");
+        rig::Click(rig::Child(front, L"Button", L"Driver Install"));
+        return program.WaitForWindow(L"TForm2");
+    }
+
+    StartLog log;
+    std::wstring package = NewPackageFolder();
+    rig::Process program{Program(), package};
+};
+
+struct Kind {
+    const char* name;
+    const wchar_t* button;
+    const wchar_t* window;
+    DriverKind kind;
+    const char* vci;
+    const char* encapsulation;
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+class FullPath : public DriverInstallation, public testing::WithParamInterface<Kind> {};
+
+TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
+    WriteCopyScript(package);
+    HWND chooser = OpenChooser();
+    rig::Click(rig::Child(chooser, L"Button", GetParam().button));
+
+    HWND box = program.WaitForMessageBox();
+    EXPECT_EQ(rig::MessageText(box), L" Preparing for installation...This may take few minutes!\n"
+                                     L" Click OK to continue and please wait...");
+    EXPECT_EQ(rig::Text(box), L"welcome");
+    EXPECT_FALSE(IsWindowVisible(chooser));
+    EXPECT_FALSE(std::filesystem::exists(kStaging / L"pack1.cab"));
+    EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
+
+    auto ok = std::chrono::steady_clock::now();
+    rig::Answer(box, IDOK);
+    HWND settings = program.WaitForWindow(GetParam().window, true, 30s);
+    EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
+
+    rig::Click(rig::Child(settings, L"Button", L"Next"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    DriverKind kind = GetParam().kind;
+    EXPECT_EQ(files::Read(kStaging / L"answer.ini"),
+              answerfile::Text(kind, {"0", GetParam().vci, EncapsulationCode(kind, GetParam().encapsulation)}));
+    std::vector<Start> starts = log.WaitFor(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, L"C:\\dsl_tmp\\install.exe");
+    EXPECT_EQ(starts[0].folder + L"\\", package);
+}
+
+const Kind kKinds[] = {
+    {"LAN", L"LAN", L"TForm3", DriverKind::LAN, "35", "Bridged LLC"},
+    {"PPPoA", L"PPPoA", L"TForm4", DriverKind::PPPoA, "36", "VC MUX"},
+    {"PPPoE", L"PPPoE", L"TForm5", DriverKind::PPPoE, "35", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.name); });
+
+TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+
+    rig::Process again(Program(), package);
+    HWND front = again.WaitForWindow(L"TForm1");
+    rig::Click(rig::Child(front, L"Button", L"Driver Install"));
+    rig::CloseThroughFrame(again.WaitForWindow(L"TForm2"));
+    EXPECT_EQ(again.WaitForExit(), 1u);
+    EXPECT_FALSE(IsWindowVisible(front));
+
+    EXPECT_EQ(files::Read(kStaging / L"ANSWER.INI"), "[Startup]\r\nstale=1");
+    EXPECT_TRUE(std::filesystem::exists(kStaging / L"pack1.cab"));
+}
+
+TEST_F(DriverInstallation, AMissingCopyScriptIsReportedAndEnds) {
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoA"));
+    HWND box = program.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    EXPECT_EQ(text.rfind(L"Could not start .\\fillstage.bat:\n", 0), 0u) << text;
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_TRUE(log.Read().empty());
+}
+
+} // namespace
