@@ -101,7 +101,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
 
 } // namespace
 
-TForm::TForm(const FormSpec& spec, std::span<const ControlRow> layout) : spec_(spec) {
+TForm::TForm(const FormSpec& spec, std::span<const ControlRow> layout) : spec_(spec), layout_(layout) {
     RegisterClassFor(spec, Procedure);
     RECT frame{0, 0, spec.clientWidth, spec.clientHeight};
     AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
@@ -110,13 +110,18 @@ TForm::TForm(const FormSpec& spec, std::span<const ControlRow> layout) : spec_(s
                          CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
         throw std::runtime_error(std::string("Could not create the window ") + spec.caption + ".");
+}
+
+void TForm::CreateContents() {
+    if (contentsCreated_) return;
+    contentsCreated_ = true;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
-    CreateControls(layout);
+    CreateControls();
 }
 
 TForm::~TForm() {
@@ -125,9 +130,9 @@ TForm::~TForm() {
     window_.reset();
 }
 
-void TForm::CreateControls(std::span<const ControlRow> layout) {
+void TForm::CreateControls() {
     std::vector<const ControlRow*> rows;
-    for (const ControlRow& row : layout) rows.push_back(&row);
+    for (const ControlRow& row : layout_) rows.push_back(&row);
     // Windows are created in tab order, which makes it their z-order and focus order too.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
@@ -211,7 +216,8 @@ HFONT TForm::FontFor(const Font& font) {
     return handle;
 }
 
-TControl& TForm::FindControl(std::string_view name) const {
+TControl& TForm::FindControl(std::string_view name) {
+    CreateContents();
     for (const auto& control : controls_)
         if (name == control->Row().name) return *control;
     throw std::logic_error("No control " + std::string(name) + " in " + spec_.className + ".");
@@ -236,6 +242,7 @@ TForm* TForm::FromHandle(HWND window) {
 }
 
 void TForm::Show(int showCommand) {
+    CreateContents();
     if (!shownBefore_) {
         // Centred on the screen the first time it shows.
         RECT frame{};

@@ -28,13 +28,17 @@ public:
     int ShowModal();
 
     HWND Handle() const { return window_.get(); }
+    // A form makes its controls, hints and icon when it first shows, so that the hidden forms
+    // cost nothing at start-up; this makes them now.
+    void CreateContents();
+
     // The form behind a top-level window of this program, or null.
     static TForm* FromHandle(HWND window);
     // Focus rectangles show only once the keyboard has been used, as in dialogs.
     void KeyPressed();
 
 protected:
-    template <class Control> Control& Find(std::string_view name) const {
+    template <class Control> Control& Find(std::string_view name) {
         auto* control = dynamic_cast<Control*>(&FindControl(name));
         if (!control) throw std::logic_error("The control " + std::string(name) + " is of another kind.");
         return *control;
@@ -46,9 +50,9 @@ private:
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    TControl& FindControl(std::string_view name) const;
+    TControl& FindControl(std::string_view name);
     const TControl* FromWindow(HWND child) const;
-    void CreateControls(std::span<const ControlRow> layout);
+    void CreateControls();
     void AddHint(const TControl& control);
     HFONT FontFor(const Font& font);
     void Paint();
@@ -57,11 +61,13 @@ private:
     HBRUSH ColourStatic(HDC dc, HWND child);
 
     const FormSpec& spec_;
+    std::span<const ControlRow> layout_;
     std::vector<std::pair<Font, UniqueFont>> fonts_; // outlive the windows that use them
     UniqueWindow window_;
     UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;
     HWND lastFocus_ = nullptr;
+    bool contentsCreated_ = false;
     bool shownBefore_ = false;
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;

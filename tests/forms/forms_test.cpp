@@ -14,6 +14,7 @@ namespace {
 class FormLibrary : public testing::Test {
 protected:
     static void SetUpTestSuite() { Application.Initialize(); }
+    FormLibrary() { form.CreateContents(); }
 
     HWND Control(const wchar_t* className, int index = 0) {
         for (HWND child : rig::Children(form.Handle()))
