@@ -4,12 +4,10 @@
 # saves screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# WELCOME_BUILD_DIR lets several work trees or people build side by side.
+# WELCOME_BUILD_DIR (default build/) lets several work trees or people build side by side.
 build=${WELCOME_BUILD_DIR:-$root/build}
 export WELCOME_BUILD_DIR=$build
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build"
+bash "$root/scripts/build.sh"
 package="$build/package"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -31,20 +31,8 @@ public:
     // Started from this test's folder, so it has to find its answer file by its own path.
     Result Report() const {
         fs::path program = folder_ / "install.exe", report = folder_ / "report.txt";
-        std::wstring commandLine = L"\"" + program.wstring() + L"\" /report \"" + report.wstring() + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &info))
-            throw std::runtime_error("could not start install.exe, error " + std::to_string(GetLastError()));
-        DWORD status = STILL_ACTIVE;
-        if (WaitForSingleObject(info.hProcess, DWORD(rig::kTimeout.count())) == WAIT_OBJECT_0)
-            GetExitCodeProcess(info.hProcess, &status);
-        else
-            TerminateProcess(info.hProcess, 255);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
+        rig::Process setup(program.wstring(), rig::ProgramFolder(), {}, L"/report \"" + report.wstring() + L"\"");
+        DWORD status = setup.WaitForExit().value_or(STILL_ACTIVE);
         return {status, fs::exists(report) ? files::Read(report) : ""};
     }
 

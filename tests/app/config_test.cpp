@@ -48,11 +48,7 @@ protected:
     }
     ~ConfigWindow() override { staging_folder::Remove(); }
 
-    HWND Control(const wchar_t* className, int index = 0) {
-        for (HWND child : rig::Children(window))
-            if (rig::ClassName(child) == className && index-- == 0) return child;
-        throw std::runtime_error("no such control");
-    }
+    HWND Control(const wchar_t* className, int index = 0) { return rig::NthChild(window, className, index); }
     HWND VpiField() { return Control(L"Edit", 0); }
     HWND VciField() { return Control(L"Edit", 1); }
     HWND VpiSpin() { return Control(L"msctls_updown32", 0); }

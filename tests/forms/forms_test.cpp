@@ -16,11 +16,7 @@ protected:
     static void SetUpTestSuite() { Application.Initialize(); }
     FormLibrary() { form.CreateContents(); }
 
-    HWND Control(const wchar_t* className, int index = 0) {
-        for (HWND child : rig::Children(form.Handle()))
-            if (rig::ClassName(child) == className && index-- == 0) return child;
-        return nullptr;
-    }
+    HWND Control(const wchar_t* className, int index = 0) { return rig::NthChild(form.Handle(), className, index); }
 
     DemoForm form;
 };

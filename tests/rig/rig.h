@@ -53,8 +53,9 @@ SIZE ClientSize(HWND window);
 RECT RectInParent(HWND child);
 // Direct children, in z-order.
 std::vector<HWND> Children(HWND parent);
-// Throws when the parent has no such child.
+// Throw when the parent has no such child.
 HWND Child(HWND parent, const std::wstring& className, const std::wstring& text);
+HWND NthChild(HWND parent, const std::wstring& className, int index = 0);
 
 void Click(HWND button);
 // Closes a window through its frame's close box.
