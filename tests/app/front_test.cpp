@@ -82,6 +82,11 @@ TEST_F(Front, WithoutReaderTheGuideAsksForItAndTheInstallerStartsOnlyOnYes) {
     HWND box = Press(L"User's Guide");
     EXPECT_EQ(rig::MessageText(box), kGuideMissingReader);
     EXPECT_EQ(rig::Text(box), L"welcome");
+    EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    EXPECT_NEAR((rect.left + rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
     Answer(box, IDOK);
 
     box = Press(L"Acrobat Reader");
