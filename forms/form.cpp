@@ -15,9 +15,9 @@ namespace {
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-void RegisterClassFor(const FormSpec& spec, WNDPROC procedure) {
+void RegisterClassFor(const FormSpec& form, WNDPROC procedure) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    std::wstring name = os::Widen(spec.className);
+    std::wstring name = os::Widen(form.className);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(instance, name.c_str(), &existing)) return;
@@ -28,7 +28,7 @@ void RegisterClassFor(const FormSpec& spec, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error(std::string("Could not register the window class ") + spec.className + ".");
+        throw std::runtime_error(std::string("Could not register the window class ") + form.className + ".");
 }
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
@@ -101,15 +101,16 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
 
 } // namespace
 
-TForm::TForm(const FormSpec& spec, std::span<const ControlRow> layout) : spec_(spec), layout_(layout) {
-    RegisterClassFor(spec, Procedure);
-    RECT frame{0, 0, spec.clientWidth, spec.clientHeight};
+TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(form), layout_(layout) {
+    RegisterClassFor(form, Procedure);
+    RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-    // The window procedure takes ownership of the handle at WM_NCCREATE.
-    if (!CreateWindowExW(0, os::Widen(spec.className).c_str(), os::Widen(spec.caption).c_str(), kFrameStyle,
-                         CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                         nullptr, GetModuleHandleW(nullptr), this))
-        throw std::runtime_error(std::string("Could not create the window ") + spec.caption + ".");
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // Centred on the screen. The window procedure takes ownership of the handle at WM_NCCREATE.
+    if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
+                         (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                         width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this))
+        throw std::runtime_error(std::string("Could not create the window ") + form.caption + ".");
 }
 
 void TForm::CreateContents() {
@@ -149,7 +150,7 @@ void TForm::CreateControls() {
         WindowClass windowClass = ClassFor(*row);
         HWND child = CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
                                    WS_CHILD | WS_VISIBLE | windowClass.style, row->rect, Handle(), id++);
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row->font.name ? row->font : spec_.font)),
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row->font.name ? row->font : look_.font)),
                      FALSE);
         std::unique_ptr<TControl> control;
         switch (row->kind) {
@@ -205,8 +206,8 @@ void TForm::AddHint(const TControl& control) {
 }
 
 HFONT TForm::FontFor(const Font& font) {
-    for (auto& [spec, handle] : fonts_)
-        if (std::string_view(spec.name) == font.name && spec.height == font.height && spec.bold == font.bold)
+    for (auto& [made, handle] : fonts_)
+        if (std::string_view(made.name) == font.name && made.height == font.height && made.bold == font.bold)
             return handle.get();
     HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -220,7 +221,7 @@ TControl& TForm::FindControl(std::string_view name) {
     CreateContents();
     for (const auto& control : controls_)
         if (name == control->Row().name) return *control;
-    throw std::logic_error("No control " + std::string(name) + " in " + spec_.className + ".");
+    throw std::logic_error("No control " + std::string(name) + " in " + look_.className + ".");
 }
 
 const TControl* TForm::FromWindow(HWND child) const {
@@ -243,15 +244,6 @@ TForm* TForm::FromHandle(HWND window) {
 
 void TForm::Show(int showCommand) {
     CreateContents();
-    if (!shownBefore_) {
-        // Centred on the screen the first time it shows.
-        RECT frame{};
-        GetWindowRect(Handle(), &frame);
-        int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        shownBefore_ = true;
-    }
     ShowWindow(Handle(), showCommand);
     UpdateWindow(Handle());
 }
@@ -322,7 +314,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(Handle(), &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(SystemColour(spec_.face)));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(SystemColour(look_.face)));
         return 1;
     }
     case WM_PAINT:
@@ -378,7 +370,7 @@ bool TForm::HandleSetCursor(HWND child) {
 HBRUSH TForm::ColourStatic(HDC dc, HWND child) {
     // Read-only fields keep the white of an ordinary field; labels take the form's face.
     const TControl* control = FromWindow(child);
-    int colour = control && control->Row().kind == Kind::Edit ? COLOR_WINDOW : SystemColour(spec_.face);
+    int colour = control && control->Row().kind == Kind::Edit ? COLOR_WINDOW : SystemColour(look_.face);
     SetBkColor(dc, GetSysColor(colour));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     return GetSysColorBrush(colour);

@@ -16,7 +16,7 @@ namespace forms {
 
 class TForm {
 public:
-    TForm(const FormSpec& spec, std::span<const ControlRow> layout);
+    TForm(const FormSpec& form, std::span<const ControlRow> layout);
     virtual ~TForm();
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
@@ -60,7 +60,7 @@ private:
     bool HandleSetCursor(HWND child);
     HBRUSH ColourStatic(HDC dc, HWND child);
 
-    const FormSpec& spec_;
+    const FormSpec& look_;
     std::span<const ControlRow> layout_;
     std::vector<std::pair<Font, UniqueFont>> fonts_; // outlive the windows that use them
     UniqueWindow window_;
@@ -68,7 +68,6 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
-    bool shownBefore_ = false;
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;
     bool modalDone_ = false;

@@ -35,6 +35,10 @@ TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
         EXPECT_EQ(client.cy, facts.client.cy);
         EXPECT_EQ(bool(IsWindowVisible(windows[0])), std::wstring(facts.className) == L"TForm1");
         EXPECT_TRUE(GetWindowLongW(windows[0], GWL_STYLE) & WS_THICKFRAME);
+        RECT frame{};
+        GetWindowRect(windows[0], &frame);
+        EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+        EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
     }
 }
 
