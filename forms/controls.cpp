@@ -52,8 +52,6 @@ std::string TControl::Text() const {
     return os::Narrow(text);
 }
 
-void TControl::SetText(std::string_view text) { SetWindowTextW(window_, os::Widen(text).c_str()); }
-
 int TUpDown::Position() const {
     BOOL failed = FALSE;
     auto position = int(SendMessageW(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));

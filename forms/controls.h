@@ -19,7 +19,6 @@ public:
     const ControlRow& Row() const { return row_; }
     HWND Handle() const { return window_; }
     std::string Text() const;
-    void SetText(std::string_view text);
 
 private:
     const ControlRow& row_;

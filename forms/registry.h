@@ -14,7 +14,6 @@ public:
 
     // Opens an existing key; a leading backslash starts at the root key.
     bool OpenKey(std::string_view key);
-    void CloseKey() { key_.reset(); }
 
 private:
     REGSAM access_;
