@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lays out the demo package and starts welcome.exe from it.
-# With a display it shows the program there; without one it runs it on a virtual display and
-# saves screenshots.
+# Installs what is missing, builds, lays out the demo package and starts welcome.exe from it:
+# the 32-bit program that ships, or the 64-bit build where this machine cannot run 32-bit
+# programs. With a display it shows the program there; without one it walks one installation
+# on a virtual display and saves screenshots.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# WELCOME_BUILD_DIR (default build/) lets several work trees or people build side by side.
-build=${WELCOME_BUILD_DIR:-$root/build}
-export WELCOME_BUILD_DIR=$build
-bash "$root/scripts/build.sh"
-package="$build/package"
+source "$(dirname "$0")/arch.sh"
+arch=$(runnable_arch)
+bash "$welcome_root/scripts/build.sh" --arch "$arch"
+dir=$(arch_dir "$arch")
+package="$dir/package"
 
 if [ -n "${DISPLAY:-}" ]; then
   cd "$package"
-  exec bash "$root/scripts/wine-session.sh" wine welcome.exe
+  exec bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" wine welcome.exe
 fi
 
-shots="$build/screenshots"
+shots="$welcome_build/screenshots"
 mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/wine-session.sh" \
-  bash -c 'wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")"' tour "$build/tests/tour.exe" "$package" "$shots"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" \
+  bash -c 'wine "$1" "$(wine winepath -w "$2")" "$(wine winepath -w "$3")"' tour "$dir/tests/tour.exe" "$package" "$shots"
 for bmp in "$shots"/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
   echo "screenshot: ${bmp%.bmp}.png"

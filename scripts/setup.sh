@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the run and the tests need. Quick when all is there.
+# Installs the Debian packages that the build, the run and the tests need, for both
+# architectures (the i386 ones install even where 32-bit programs cannot run). Quick when all is
+# there.
 set -euo pipefail
 
 packages=(
   cmake ninja-build
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 fonts-wine fonts-liberation libxrender1:i386
   xvfb xauth x11-utils imagemagick
   googletest

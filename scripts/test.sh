@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under Wine on a virtual display.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# WELCOME_BUILD_DIR (default build/) lets several work trees or people build side by side.
-build=${WELCOME_BUILD_DIR:-$root/build}
-export WELCOME_BUILD_DIR=$build
-bash "$root/scripts/build.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash "$root/scripts/wine-session.sh" --fresh ctest --test-dir "$build" --output-on-failure
+# Installs what is missing, builds both architectures, and runs every test under Wine on a
+# virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
+# Ends with each run's ctest summary and exits non-zero if any run failed.
+set -uo pipefail
+source "$(dirname "$0")/arch.sh"
+bash "$welcome_root/scripts/build.sh" || exit 1
+
+runs=()
+if can_run_win32; then
+  runs+=(win32)
+else
+  skipped="win32: not run: this machine cannot start 32-bit programs, so only the 64-bit build was tested."
+  echo "$skipped"
+fi
+runs+=(win64)
+
+status=0
+summaries=()
+for arch in "${runs[@]}"; do
+  echo "== $arch: tests"
+  log=$(arch_dir "$arch")/ctest.log
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" --fresh \
+    ctest --test-dir "$(arch_dir "$arch")" --output-on-failure 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  summary=$(grep -E '^[0-9]+% tests passed|^Total Test time' "$log")
+  [ -n "$summary" ] || { summary="no ctest summary: the run did not finish"; status=1; }
+  summaries+=("== $arch: ctest summary"$'\n'"$summary")
+done
+
+echo
+[ -z "${skipped:-}" ] || echo "$skipped"
+for summary in "${summaries[@]}"; do echo "$summary"; done
+exit $status

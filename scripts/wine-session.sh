@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Runs a command against the project's private Wine prefix, with one wineserver for the whole
-# command, stopped at the end. Usage: wine-session.sh [--fresh] COMMAND...
+# Runs a command against the private Wine prefix of one architecture, with one wineserver for
+# the whole command, stopped at the end. Inside the command, `wine` is that architecture's
+# loader. Usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND...
 # --fresh lays the prefix out anew first. Needs a display ($DISPLAY).
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="${WELCOME_BUILD_DIR:-$root/build}/wineprefix"
+source "$(dirname "$0")/arch.sh"
+[ "${1:-}" = "--arch" ] || { echo "usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND..." >&2; exit 2; }
+arch=$2
+shift 2
+dir=$(arch_dir "$arch")
+export WINEPREFIX="$dir/wineprefix"
+export WINEARCH=$arch
 export WINEDEBUG=-all
 # No Mono or Gecko install dialogs in a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win32
+loader=$(arch_loader "$arch")
+# Wine starts further programs of the session with this loader.
+export WINELOADER=$loader
+export PATH="$welcome_root/scripts/shim:$PATH"
 
 fresh=0
 if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
 
 if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
-  wineboot --init >/dev/null 2>&1
+  wine wineboot --init >/dev/null 2>&1
   wineserver -w
   # Debian's Wine does not find its own fonts (Marlett for the frame's buttons, MS Sans Serif)
   # where fonts-wine puts them; the prefix's font folder is always searched.
