@@ -4,7 +4,6 @@
 #include "os/text.h"
 #include "staging/staging.h"
 
-#include <memory>
 #include <vector>
 #include <windows.h>
 
@@ -44,8 +43,6 @@ const char* const kHead[] = {
     "MaxDataRate=1000",
     "InChannel=2",
 };
-
-using UniqueFile = std::unique_ptr<void, decltype(&CloseHandle)>;
 
 // Whether the last byte is a line feed; an empty file counts as ending a line.
 DWORD ReadEndsLine(HANDLE file, bool& endsLine) {
@@ -97,7 +94,7 @@ std::string Append(const std::string& path, DriverKind kind, const LineSettings&
     HANDLE handle = CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failure(GetLastError());
-    UniqueFile file(handle, CloseHandle);
+    os::UniqueHandle file(handle);
 
     bool endsLine = true;
     if (DWORD error = ReadEndsLine(handle, endsLine); error != ERROR_SUCCESS) return failure(error);
@@ -114,6 +111,8 @@ std::string Append(const std::string& path, DriverKind kind, const LineSettings&
 
 std::string HandOff(DriverKind kind, const LineSettings& settings) {
     const std::string folder = staging::kFolder;
+    staging::Hold held;
+    if (!held.Refusal().empty()) return held.Refusal();
     // A setup program started without its answers would install the wrong line.
     if (std::string failure = Append(folder + "answer.ini", kind, settings); !failure.empty()) return failure;
     const std::string setup = folder + "install.exe";

@@ -24,7 +24,8 @@ std::string Append(const std::string& path, DriverKind kind, const LineSettings&
 
 // Writes the answer file in the staging folder and then starts the setup program there. Returns
 // an empty string on success, otherwise a message for the user that names what failed and why;
-// when the file could not be written the setup program is not started.
+// when the file could not be written the setup program is not started, and a staging folder
+// that is a link gets neither.
 std::string HandOff(DriverKind kind, const LineSettings& settings);
 
 } // namespace answerfile

@@ -29,7 +29,7 @@ public:
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms
-    // cost nothing at start-up; this makes them now.
+    // cost nothing at start-up; this makes them now. It counts as made once all of them exist.
     void CreateContents();
 
     // The form behind a top-level window of this program, or null.
@@ -48,9 +48,10 @@ private:
     // A button of the layout was clicked.
     virtual void Click(std::string_view control) = 0;
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TControl& FindControl(std::string_view name);
+    TControl& MadeControl(std::string_view name);
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
     void AddHint(const TControl& control);
@@ -70,6 +71,7 @@ private:
     bool contentsCreated_ = false;
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;
+    bool clicking_ = false;
     bool modalDone_ = false;
 };
 

@@ -20,26 +20,41 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-} // namespace
-
-StartResult Start(const std::string& name, Show show) {
+StartResult Launch(const std::string& name, Show show, bool keepProcess) {
     std::wstring path = FullPath(Widen(name));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     // No shell error dialogs of its own: the caller reports. NOASYNC because callers may end
     // the process right after the start.
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | (keepProcess ? SEE_MASK_NOCLOSEPROCESS : 0);
     info.lpFile = path.c_str();
     info.nShow = show == Show::Hidden ? SW_HIDE : SW_SHOW;
-    if (ShellExecuteExW(&info)) return {true, {}};
-    return {false, SystemErrorText(GetLastError())};
+    StartResult result;
+    result.started = ShellExecuteExW(&info);
+    if (!result.started) {
+        DWORD error = GetLastError();
+        result.reason = SystemErrorText(error);
+        result.declined = error == ERROR_CANCELLED;
+    }
+    if (keepProcess) result.process.reset(info.hProcess);
+    return result;
+}
+
+} // namespace
+
+StartResult Start(const std::string& name, Show show) { return Launch(name, show, false); }
+
+StartResult StartProcess(const std::string& name, Show show) { return Launch(name, show, true); }
+
+unsigned long ExitStatus(const UniqueHandle& process) {
+    DWORD status = STILL_ACTIVE;
+    GetExitCodeProcess(process.get(), &status);
+    return status;
 }
 
 void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
 
 void RemoveFolder(const std::string& path) { RemoveDirectoryW(Widen(path).c_str()); }
-
-void Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
 void Exit(int status) { std::exit(status); }
 

@@ -46,6 +46,8 @@ bool ReaderInstalled() {
 
 TForm1::TForm1() : TForm(kForm, kLayout) {}
 
+void TForm1::ActivateRunningCopy() { forms::ActivateRunningCopy(kForm); }
+
 void TForm1::Click(std::string_view control) {
     if (control == "SpeedButton1") SpeedButton1Click();
     if (control == "SpeedButton2") SpeedButton2Click();
@@ -68,7 +70,8 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
-    if (os::StartResult start = os::Start(kReaderInstaller, os::Show::Normal); !start.started)
+    // Saying no to the installer's request for elevation is the user's choice, not a failure.
+    if (os::StartResult start = os::Start(kReaderInstaller, os::Show::Normal); !start.started && !start.declined)
         ShowError(std::string("Could not start ") + kReaderInstaller + ":\n" + start.reason);
 }
 

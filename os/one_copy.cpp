@@ -1,0 +1,21 @@
+#include "os/one_copy.h"
+
+#include "os/shell.h"
+#include "os/text.h"
+
+#include <stdexcept>
+#include <windows.h>
+
+namespace os {
+
+OneCopy::OneCopy(const char* name) {
+    // "Local\": one copy per session, so users of other sessions do not shut each other out.
+    mutex_.reset(CreateMutexW(nullptr, FALSE, Widen(std::string("Local\\") + name).c_str()));
+    DWORD error = GetLastError();
+    // A copy started by another user or elevated holds the name with rights we do not have.
+    another_ = mutex_ ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
+    if (!mutex_ && !another_)
+        throw std::runtime_error("Could not check whether the program already runs: " + SystemErrorText(error));
+}
+
+} // namespace os
