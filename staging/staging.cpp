@@ -14,7 +14,8 @@ const std::array<const char*, 24> kLeftovers = {
 };
 
 Hold::Hold() {
-    std::wstring path = os::Widen(kFolder);
+    // Without the final backslash, which would name what a link leads to.
+    std::wstring path = os::Widen(std::string_view(kFolder).substr(0, std::string_view(kFolder).size() - 1));
     // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
     // removed while held, so no link can take its name.
     HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

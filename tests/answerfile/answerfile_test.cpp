@@ -7,6 +7,7 @@
 #include "staging/staging_folder.h"
 
 #include <gmock/gmock.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,9 +106,12 @@ HANDLE Lock(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// A failure of the system's is given in its own words; error 0 is one of the program's own.
 void ExpectReported(const std::string& message, const std::string& path, DWORD error) {
     EXPECT_THAT(message, HasSubstr(path));
-    EXPECT_THAT(message, HasSubstr(os::SystemErrorText(error)));
+    if (error) {
+        EXPECT_THAT(message, HasSubstr(os::SystemErrorText(error)));
+    }
 }
 
 TEST(AnswerFile, FailureNamesTheFileGivesTheSystemsReasonAndWritesNothing) {
@@ -158,7 +162,7 @@ protected:
 TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
     // The stub stands in for the setup program and logs its start beside itself.
     const fs::path stub = rig::ProgramFolder() + L"stub.exe";
-    enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile };
+    enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile, LinkToSetupProgram };
     struct Case {
         const char* name;
         Staged staged;
@@ -172,15 +176,23 @@ TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
          ERROR_SHARING_VIOLATION, false},
         {"no setup program", Staged::FolderOnly, "C:\\dsl_tmp\\install.exe", ERROR_FILE_NOT_FOUND, false},
         {"all in place", Staged::SetupProgram, nullptr, 0, true},
+        {"a link in the folder's place", Staged::LinkToSetupProgram, "C:\\dsl_tmp\\ is a link", 0, false},
     };
     const Example& example = kExamples[2];
     const std::string answers = kStaging + "\\answer.ini", log = kStaging + "\\starts.log";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         staging_folder::Remove();
-        if (c.staged != Staged::Nothing) fs::create_directory(kStaging);
+        if (c.staged != Staged::Nothing && c.staged != Staged::LinkToSetupProgram) fs::create_directory(kStaging);
         if (c.staged == Staged::SetupProgram || c.staged == Staged::SetupProgramAndLockedAnswerFile)
             fs::copy_file(stub, kStaging + "\\install.exe");
+        // What the link leads to holds a setup program, which must not start from there.
+        std::optional<rig::FolderLink> link;
+        const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
+        if (c.staged == Staged::LinkToSetupProgram) {
+            fs::copy_file(stub, elsewhere + L"install.exe");
+            link.emplace(fs::path(kStaging).wstring(), elsewhere);
+        }
         HANDLE lock = INVALID_HANDLE_VALUE;
         if (c.staged == Staged::SetupProgramAndLockedAnswerFile) {
             files::Write(answers, "old");
@@ -198,6 +210,7 @@ TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
         if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram) {
             EXPECT_EQ(files::Read(answers), kHead + example.fromLine29);
         }
+        EXPECT_FALSE(fs::exists(elsewhere + L"answer.ini"));
         // A start logs well within this time; waiting it out is what shows that none came.
         rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
         bool started =

@@ -26,6 +26,14 @@ const ControlRow kLayout[] = {
      .hint = "Raises an error", .cursor = Cursor::HandPoint, .tabOrder = 2},
     {.kind = Kind::SpeedButton, .name = "Quit", .rect = {200, 120, 22, 21}, .text = "Quit", .hint = "Quit",
      .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
+    {.kind = Kind::Button, .name = "Broken", .rect = {24, 160, 75, 17}, .text = "Broken", .tabOrder = 6},
+};
+
+const FormSpec kBrokenForm{.className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
+
+const ControlRow kBrokenLayout[] = {
+    {.kind = Kind::Button, .name = "Button1", .rect = {8, 8, 75, 17}, .text = "Made first", .tabOrder = 0},
+    {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1, .picture = "MISSING"},
 };
 
 } // namespace
@@ -36,4 +44,12 @@ void DemoForm::Click(std::string_view control) {
     ++clicks;
     if (control == "Throw") throw std::runtime_error(kDemoFailure);
     if (control == "Quit") os::Exit(kDemoQuitStatus);
+    if (control == "Broken") {
+        // As the driver install button does: this form gives way to the next.
+        Hide();
+        Broken->ShowModal();
+        os::Exit(kDemoQuitStatus);
+    }
 }
+
+BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) {}

@@ -15,6 +15,17 @@ private:
 
 inline DemoForm* Demo = nullptr;
 
+// A form whose first show fails: its picture is missing from the program.
+class BrokenForm : public forms::TForm {
+public:
+    BrokenForm();
+
+private:
+    void Click(std::string_view) override {}
+};
+
+inline BrokenForm* Broken = nullptr;
+
 // The message the throwing button's handler raises.
 inline constexpr const char* kDemoFailure = "The handler failed on purpose.";
 // The status the quit button ends with.

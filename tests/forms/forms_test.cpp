@@ -30,6 +30,7 @@ TEST_F(FormLibrary, ControlsAreStandardWindowsAtTheirRectsInTabOrder) {
     const Expected expected[] = {
         {L"ComboBox", {120, 80, 233, 102}}, {L"Edit", {56, 40, 105, 61}},         {L"Button", {24, 120, 99, 137}},
         {L"Button", {200, 120, 222, 141}},  {L"msctls_updown32", {105, 40, 120, 61}}, {L"Static", {24, 8, 124, 26}},
+        {L"Button", {24, 160, 99, 177}},
     };
     std::vector<HWND> children = rig::Children(form.Handle());
     ASSERT_EQ(children.size(), std::size(expected));
@@ -79,6 +80,14 @@ TEST_F(FormLibrary, UpDownDrivesItsFieldWithDigitGrouping) {
     EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)), 1000);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
+
+    // A text that no longer parses, as after a change of the digit-group separator: the error
+    // flag goes up, but the position is still the control's own, and it is what counts.
+    SetWindowTextW(field, L"1.000");
+    EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)), 1000);
+    EXPECT_TRUE(failed);
+    const forms::ControlRow row{.kind = forms::Kind::UpDown, .name = "UpDown1", .rect = {}};
+    EXPECT_EQ(forms::TUpDown(row, upDown).Position(), 1000);
 }
 
 TEST_F(FormLibrary, ComboBoxIsEditableWithItemsInOrder) {
@@ -121,7 +130,7 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
     SetForegroundWindow(form.Handle());
     ASSERT_TRUE(rig::WaitUntil([&] { return GetActiveWindow() == form.Handle(); }, 5s));
     HWND combo = Control(L"ComboBox");
-    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), combo};
+    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), Control(L"Button", 2), combo};
     SetFocus(combo);
     for (HWND expected : order) {
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
@@ -129,6 +138,19 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
         HWND focus = GetFocus();
         EXPECT_TRUE(focus == expected || IsChild(expected, focus)) << "focus on " << focus;
     }
+    form.Hide();
+}
+
+// No handles or fonts left, say: the failure leaves the program as it was, and the form is made
+// anew on the next show rather than shown half-made.
+TEST_F(FormLibrary, AFormWhoseFirstShowFailsChangesNothingAndIsNotCountedAsMade) {
+    form.Show();
+    BrokenForm broken;
+    EXPECT_THROW(broken.ShowModal(), std::runtime_error);
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+    EXPECT_FALSE(IsWindowVisible(broken.Handle()));
+    EXPECT_TRUE(rig::Children(broken.Handle()).empty());
+    EXPECT_THROW(broken.CreateContents(), std::runtime_error);
     form.Hide();
 }
 
