@@ -3,8 +3,10 @@
 #include "forms/application.h"
 #include "rig/rig.h"
 
+#include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using forms::Application;
 using namespace std::chrono_literals;
@@ -139,6 +141,33 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
         EXPECT_TRUE(focus == expected || IsChild(expected, focus)) << "focus on " << focus;
     }
     form.Hide();
+}
+
+// The copy script's wait, with bounds short enough for a test.
+TEST_F(FormLibrary, WaitServingMessagesServesTheQueueUntilTheSignalOrTheBound) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(event);
+    HWND upDown = Control(L"msctls_updown32");
+    PostMessageW(upDown, UDM_SETPOS32, 0, 500);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(forms::WaitServingMessages(event, 300ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(rig::Text(Control(L"Edit")), L"500");
+
+    std::thread signal([&] {
+        std::this_thread::sleep_for(100ms);
+        SetEvent(event);
+    });
+    EXPECT_TRUE(forms::WaitServingMessages(event, 20s));
+    signal.join();
+
+    // A request to quit ends the wait and is left for the loop that follows.
+    PostQuitMessage(3);
+    EXPECT_FALSE(forms::WaitServingMessages(nullptr, 20s));
+    MSG quit{};
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+    CloseHandle(event);
 }
 
 // No handles or fonts left, say: the failure leaves the program as it was, and the form is made
