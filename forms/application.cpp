@@ -10,7 +10,11 @@ namespace forms {
 TApplication Application;
 
 void TApplication::Initialize() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
+    // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
+    constexpr DWORD kClasses = ICC_WIN95_CLASSES;
+    static_assert(kClasses < ICC_STANDARD_CLASSES);
+    INITCOMMONCONTROLSEX controls{sizeof controls, kClasses};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("Could not load the common controls.");
 }
 
