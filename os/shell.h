@@ -24,7 +24,8 @@ void RemoveFolder(const std::string& path);
 void Pause(unsigned milliseconds);
 [[noreturn]] void Exit(int status);
 
-// Loads DLLs from the system folder only, so none planted beside the program is picked up.
+// Loads DLLs from the system folder only, so none planted beside the program is picked up;
+// where the system cannot do that, at least none from the current folder.
 void RestrictDllSearchToSystemFolder();
 
 std::string SystemErrorText(unsigned long code);
