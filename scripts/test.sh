@@ -13,7 +13,7 @@ if can_run_win32; then
 else
   # The checks of the program file itself run without Wine.
   echo "== win32: checks of the program file"
-  ctest --test-dir "$(arch_dir win32)" -L program --output-on-failure || status=1
+  ctest --test-dir "$(arch_dir win32)/tests/program" --output-on-failure || status=1
   skipped="win32: only the checks of the program file were run: this machine cannot start 32-bit programs."
   echo "$skipped"
 fi
