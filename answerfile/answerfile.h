@@ -12,6 +12,9 @@ struct LineSettings {
     char encapsulation; // '0' to '3'
 };
 
+// PPPoE has one encapsulation: its answer file says so whatever the settings hold.
+inline constexpr char kPppoeEncapsulation = '2';
+
 // The maker's home page, written into the answer file.
 inline constexpr const char* kHomePage = "http://www.veltara.com";
 

@@ -1,8 +1,8 @@
 #include "forms/controls.h"
 
+#include "forms/check.h"
 #include "os/text.h"
 
-#include <cassert>
 #include <commctrl.h>
 #include <stdexcept>
 
@@ -11,7 +11,7 @@ namespace forms {
 namespace {
 
 UniqueBitmap LoadPicture(const char* name) {
-    assert(name);
+    Check(name != nullptr, "A picture row names no bitmap.");
     auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), os::Widen(name).c_str(),
                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) throw std::runtime_error(std::string("The picture ") + name + " is missing from the program.");

@@ -4,7 +4,6 @@
 #include "os/text.h"
 
 #include <algorithm>
-#include <cassert>
 #include <commctrl.h>
 #include <stdexcept>
 
@@ -59,7 +58,7 @@ WindowClass ClassFor(const ControlRow& row) {
     case Kind::Bevel:
         break;
     }
-    assert(!"painted kinds have no window");
+    Check(false, std::string(row.name) + " is painted by its form and has no window.");
     return {};
 }
 
@@ -167,15 +166,16 @@ void TForm::CreateControls() {
             control = std::make_unique<TEdit>(*row, child);
             break;
         case Kind::ComboBox:
-            for (const char* item : row->items)
-                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item).c_str()));
+            for (const Item& item : row->items)
+                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
             SetWindowTextW(child, os::Widen(row->text).c_str());
             FitComboBox(child, *row);
             control = std::make_unique<TComboBox>(*row, child);
             break;
         case Kind::UpDown: {
-            assert(row->buddy);
-            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(FindControl(row->buddy).Handle()), 0);
+            Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
+            SendMessageW(child, UDM_SETBUDDY,
+                         reinterpret_cast<WPARAM>(FindControl(row->buddy, std::source_location::current()).Handle()), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
             // Some systems give a new up-down a width of their own.
             MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
@@ -217,11 +217,36 @@ HFONT TForm::FontFor(const Font& font) {
     return handle;
 }
 
-TControl& TForm::FindControl(std::string_view name) {
+const ControlRow* TForm::FindRow(std::string_view name) const {
+    for (const ControlRow& row : layout_)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+TControl& TForm::FindControl(std::string_view name, std::source_location where) {
+    const ControlRow* row = FindRow(name);
+    Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
     CreateContents();
-    for (const auto& control : controls_)
-        if (name == control->Row().name) return *control;
-    throw std::logic_error("No control " + std::string(name) + " in " + look_.className + ".");
+    auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
+    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.", where);
+    return **control;
+}
+
+void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {
+    const ControlRow* row = FindRow(button);
+    Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
+          "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
+    bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
+    Check(!bound, std::string(button) + " in " + look_.className + " has a handler already.", where);
+    bindings_.push_back({row, handler});
+}
+
+void TForm::CheckBindings() const {
+    for (const ControlRow& row : layout_) {
+        if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
+        bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
+        Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
+    }
 }
 
 const TControl* TForm::FromWindow(HWND child) const {
@@ -300,7 +325,8 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
             const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam));
-            if (control) Click(control->Row().name);
+            for (const Binding& binding : bindings_)
+                if (control && binding.row == &control->Row()) (this->*binding.handler)();
         }
         return 0;
     case WM_CLOSE:

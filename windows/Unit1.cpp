@@ -44,13 +44,11 @@ bool ReaderInstalled() {
 
 } // namespace
 
-TForm1::TForm1() : TForm(kForm, kLayout) {}
-
-void TForm1::Click(std::string_view control) {
-    if (control == "SpeedButton1") SpeedButton1Click();
-    if (control == "SpeedButton2") SpeedButton2Click();
-    if (control == "SpeedButton3") SpeedButton3Click();
-    if (control == "SpeedButton5") SpeedButton5Click();
+TForm1::TForm1() : TForm(kForm, kLayout) {
+    OnClick("SpeedButton1", &TForm1::SpeedButton1Click);
+    OnClick("SpeedButton2", &TForm1::SpeedButton2Click);
+    OnClick("SpeedButton3", &TForm1::SpeedButton3Click);
+    OnClick("SpeedButton5", &TForm1::SpeedButton5Click);
 }
 
 void TForm1::SpeedButton1Click() {

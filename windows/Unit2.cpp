@@ -56,13 +56,11 @@ constexpr unsigned kCopyTimeMs = 10000;
 
 } // namespace
 
-TForm2::TForm2() : TForm(kForm, kLayout) {}
-
-void TForm2::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
-    if (control == "Button3") Button3Click();
-    if (control == "Button4") Button4Click();
+TForm2::TForm2() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm2::Button1Click);
+    OnClick("Button2", &TForm2::Button2Click);
+    OnClick("Button3", &TForm2::Button3Click);
+    OnClick("Button4", &TForm2::Button4Click);
 }
 
 void TForm2::Button1Click() { Prepare(*this, *Form3); }

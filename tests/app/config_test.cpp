@@ -5,7 +5,7 @@
 #include "os/text.h"
 #include "staging/staging_folder.h"
 #include "welcome.h"
-#include "windows/line_settings.h"
+#include "encapsulation.h"
 
 #include <commctrl.h>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "answerfile/files.h"
 #include "staging/staging_folder.h"
 #include "welcome.h"
-#include "windows/line_settings.h"
+#include "encapsulation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
