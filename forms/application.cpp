@@ -1,9 +1,9 @@
 #include "forms/application.h"
 
+#include "os/failure.h"
 #include "os/text.h"
 
 #include <commctrl.h>
-#include <stdexcept>
 
 namespace forms {
 
@@ -11,7 +11,7 @@ TApplication Application;
 
 void TApplication::Initialize() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    if (!InitCommonControlsEx(&controls)) throw std::runtime_error("Could not load the common controls.");
+    if (!InitCommonControlsEx(&controls)) throw os::Failure("Could not load the common controls.");
 }
 
 void TApplication::Run() {

@@ -1,11 +1,11 @@
 #include "forms/form.h"
 
 #include "forms/application.h"
+#include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
 #include <commctrl.h>
-#include <stdexcept>
 
 namespace forms {
 
@@ -27,7 +27,7 @@ void RegisterClassFor(const FormSpec& form, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error(std::string("Could not register the window class ") + form.className + ".");
+        throw os::LastFailure(std::string("register the window class ") + form.className);
 }
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
@@ -67,7 +67,7 @@ HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& t
     HWND window = CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width,
                                   r.height, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
                                   GetModuleHandleW(nullptr), nullptr);
-    if (!window) throw std::runtime_error("Could not create the control " + text + ".");
+    if (!window) throw os::LastFailure("create the control " + text);
     return window;
 }
 
@@ -109,7 +109,7 @@ TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(f
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                          width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this))
-        throw std::runtime_error(std::string("Could not create the window ") + form.caption + ".");
+        throw os::LastFailure(std::string("create the window ") + form.caption);
 }
 
 void TForm::CreateContents() {
@@ -212,8 +212,8 @@ HFONT TForm::FontFor(const Font& font) {
     HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
-    if (!handle) throw std::runtime_error(std::string("Could not create the font ") + font.name + ".");
-    fonts_.emplace_back(font, UniqueFont(handle));
+    if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
+    fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
 }
 
@@ -303,7 +303,7 @@ int TForm::ShowModal() {
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = UniqueWindow(window);
+        form->window_ = os::UniqueWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -4,7 +4,7 @@
 // keyboard focus).
 #include "forms/check.h"
 #include "forms/controls.h"
-#include "forms/handles.h"
+#include "os/handles.h"
 #include "forms/layout.h"
 
 #include <memory>
@@ -78,9 +78,9 @@ private:
 
     const FormSpec& look_;
     std::span<const ControlRow> layout_;
-    std::vector<std::pair<Font, UniqueFont>> fonts_; // outlive the windows that use them
-    UniqueWindow window_;
-    UniqueWindow tooltip_;
+    std::vector<std::pair<Font, os::UniqueFont>> fonts_; // outlive the windows that use them
+    os::UniqueWindow window_;
+    os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<Binding> bindings_;
     HWND lastFocus_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "forms/application.h"
 #include "forms/registry.h"
+#include "os/process.h"
 #include "os/shell.h"
 #include "windows/Unit2.h"
 
@@ -66,8 +67,7 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
-    if (os::StartResult start = os::Start(kReaderInstaller, os::Show::Normal); !start.started)
-        ShowError(std::string("Could not start ") + kReaderInstaller + ":\n" + start.reason);
+    if (auto failure = os::Start(kReaderInstaller, os::Show::Normal)) ShowError(failure->what());
 }
 
 void TForm1::SpeedButton3Click() {
@@ -75,8 +75,7 @@ void TForm1::SpeedButton3Click() {
         ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
         return;
     }
-    if (os::StartResult open = os::Start(kUsersGuide, os::Show::Normal); !open.started)
-        ShowError(std::string("Could not open ") + kUsersGuide + ":\n" + open.reason);
+    if (auto failure = os::Open(kUsersGuide)) ShowError(failure->what());
 }
 
 void TForm1::SpeedButton5Click() { os::Exit(1); }

@@ -2,7 +2,7 @@
 
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <string>
 
@@ -64,8 +64,8 @@ void TForm3::Button1Click() {
     answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
                                       std::to_string(Find<TUpDown>("UpDown2").Position()),
                                       EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
-    if (std::string failure = answerfile::HandOff(answerfile::DriverKind::LAN, settings); !failure.empty())
-        ShowError(failure);
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::LAN, settings))
+        ShowError(failure->what());
     os::Exit(1);
 }
 

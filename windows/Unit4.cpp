@@ -2,7 +2,7 @@
 
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <string>
 
@@ -60,8 +60,8 @@ void TForm4::Button1Click() {
     answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
                                       std::to_string(Find<TUpDown>("UpDown2").Position()),
                                       EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
-    if (std::string failure = answerfile::HandOff(answerfile::DriverKind::PPPoA, settings); !failure.empty())
-        ShowError(failure);
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoA, settings))
+        ShowError(failure->what());
     os::Exit(1);
 }
 

@@ -2,7 +2,7 @@
 
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <string>
 
@@ -47,8 +47,8 @@ void TForm5::Button1Click() {
     answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
                                       std::to_string(Find<TUpDown>("UpDown2").Position()),
                                       answerfile::kPppoeEncapsulation};
-    if (std::string failure = answerfile::HandOff(answerfile::DriverKind::PPPoE, settings); !failure.empty())
-        ShowError(failure);
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoE, settings))
+        ShowError(failure->what());
     os::Exit(1);
 }
 

@@ -1,6 +1,6 @@
 #include "demo_form.h"
 
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <stdexcept>
 
