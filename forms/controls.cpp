@@ -1,21 +1,21 @@
 #include "forms/controls.h"
 
+#include "forms/check.h"
+#include "os/failure.h"
 #include "os/text.h"
 
-#include <cassert>
 #include <commctrl.h>
-#include <stdexcept>
 
 namespace forms {
 
 namespace {
 
-UniqueBitmap LoadPicture(const char* name) {
-    assert(name);
+os::UniqueBitmap LoadPicture(const char* name) {
+    Check(name != nullptr, "A picture row names no bitmap.");
     auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), os::Widen(name).c_str(),
                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) throw std::runtime_error(std::string("The picture ") + name + " is missing from the program.");
-    return UniqueBitmap(bitmap);
+    if (!bitmap) throw os::LastFailure(std::string("load the picture ") + name);
+    return os::UniqueBitmap(bitmap);
 }
 
 SIZE PictureSize(HBITMAP bitmap) {
@@ -57,7 +57,7 @@ std::string TControl::Text() const {
 int TUpDown::Position() const {
     BOOL failed = FALSE;
     auto position = int(SendMessageW(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
-    if (failed) throw std::runtime_error("The field beside " + std::string(Row().name) + " holds no valid number.");
+    if (failed) throw os::Failure("The field beside " + std::string(Row().name) + " holds no valid number.");
     return position;
 }
 

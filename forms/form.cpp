@@ -1,12 +1,11 @@
 #include "forms/form.h"
 
 #include "forms/application.h"
+#include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
-#include <cassert>
 #include <commctrl.h>
-#include <stdexcept>
 
 namespace forms {
 
@@ -28,7 +27,7 @@ void RegisterClassFor(const FormSpec& form, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error(std::string("Could not register the window class ") + form.className + ".");
+        throw os::LastFailure(std::string("register the window class ") + form.className);
 }
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
@@ -59,7 +58,7 @@ WindowClass ClassFor(const ControlRow& row) {
     case Kind::Bevel:
         break;
     }
-    assert(!"painted kinds have no window");
+    Check(false, std::string(row.name) + " is painted by its form and has no window.");
     return {};
 }
 
@@ -68,7 +67,7 @@ HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& t
     HWND window = CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width,
                                   r.height, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
                                   GetModuleHandleW(nullptr), nullptr);
-    if (!window) throw std::runtime_error("Could not create the control " + text + ".");
+    if (!window) throw os::LastFailure("create the control " + text);
     return window;
 }
 
@@ -110,7 +109,7 @@ TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(f
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                          width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this))
-        throw std::runtime_error(std::string("Could not create the window ") + form.caption + ".");
+        throw os::LastFailure(std::string("create the window ") + form.caption);
 }
 
 void TForm::CreateContents() {
@@ -122,7 +121,7 @@ void TForm::CreateContents() {
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
-    if (!tooltip_) throw std::runtime_error(std::string("Could not create the hints of ") + look_.caption + ".");
+    if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
     CreateControls();
 }
 
@@ -168,15 +167,16 @@ void TForm::CreateControls() {
             control = std::make_unique<TEdit>(*row, child);
             break;
         case Kind::ComboBox:
-            for (const char* item : row->items)
-                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item).c_str()));
+            for (const Item& item : row->items)
+                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
             SetWindowTextW(child, os::Widen(row->text).c_str());
             FitComboBox(child, *row);
             control = std::make_unique<TComboBox>(*row, child);
             break;
         case Kind::UpDown: {
-            assert(row->buddy);
-            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(FindControl(row->buddy).Handle()), 0);
+            Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
+            SendMessageW(child, UDM_SETBUDDY,
+                         reinterpret_cast<WPARAM>(FindControl(row->buddy, std::source_location::current()).Handle()), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
             // Some systems give a new up-down a width of their own.
             MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
@@ -205,7 +205,7 @@ void TForm::AddHint(const TControl& control) {
     tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     tool.lpszText = hint.data();
     if (!SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-        throw std::runtime_error("Could not add the hint of " + std::string(control.Row().name) + ".");
+        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
 }
 
 HFONT TForm::FontFor(const Font& font) {
@@ -215,16 +215,41 @@ HFONT TForm::FontFor(const Font& font) {
     HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
-    if (!handle) throw std::runtime_error(std::string("Could not create the font ") + font.name + ".");
-    fonts_.emplace_back(font, UniqueFont(handle));
+    if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
+    fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
 }
 
-TControl& TForm::FindControl(std::string_view name) {
+const ControlRow* TForm::FindRow(std::string_view name) const {
+    for (const ControlRow& row : layout_)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+TControl& TForm::FindControl(std::string_view name, std::source_location where) {
+    const ControlRow* row = FindRow(name);
+    Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
     CreateContents();
-    for (const auto& control : controls_)
-        if (name == control->Row().name) return *control;
-    throw std::logic_error("No control " + std::string(name) + " in " + look_.className + ".");
+    auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
+    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.", where);
+    return **control;
+}
+
+void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {
+    const ControlRow* row = FindRow(button);
+    Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
+          "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
+    bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
+    Check(!bound, std::string(button) + " in " + look_.className + " has a handler already.", where);
+    bindings_.push_back({row, handler});
+}
+
+void TForm::CheckBindings() const {
+    for (const ControlRow& row : layout_) {
+        if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
+        bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
+        Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
+    }
 }
 
 const TControl* TForm::FromWindow(HWND child) const {
@@ -281,7 +306,7 @@ int TForm::ShowModal() {
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = UniqueWindow(window);
+        form->window_ = os::UniqueWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -303,7 +328,8 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
             const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam));
-            if (control) Click(control->Row().name);
+            for (const Binding& binding : bindings_)
+                if (control && binding.row == &control->Row()) (this->*binding.handler)();
         }
         return 0;
     case WM_CLOSE:

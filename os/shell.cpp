@@ -2,7 +2,6 @@
 
 #include "os/text.h"
 
-#include <cstdlib>
 #include <windows.h>
 
 #include <shellapi.h>
@@ -20,9 +19,7 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-} // namespace
-
-StartResult Start(const std::string& name, Show show) {
+bool ShellStart(const std::string& name, Show show) {
     std::wstring path = FullPath(Widen(name));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
@@ -31,40 +28,19 @@ StartResult Start(const std::string& name, Show show) {
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     info.lpFile = path.c_str();
     info.nShow = show == Show::Hidden ? SW_HIDE : SW_SHOW;
-    if (ShellExecuteExW(&info)) return {true, {}};
-    return {false, SystemErrorText(GetLastError())};
+    return ShellExecuteExW(&info);
 }
 
-void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
+} // namespace
 
-void RemoveFolder(const std::string& path) { RemoveDirectoryW(Widen(path).c_str()); }
-
-void Pause(unsigned milliseconds) { Sleep(milliseconds); }
-
-void Exit(int status) { std::exit(status); }
-
-void RestrictDllSearchToSystemFolder() {
-    // Looked up, not imported: Windows 7 without its update lacks it, and one missing import
-    // keeps the whole program from loading.
-    using SetDefault = BOOL(WINAPI*)(DWORD);
-    auto setDefault = reinterpret_cast<SetDefault>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
-    // Takes the current folder out of the search at least.
-    SetDllDirectoryW(L"");
+std::optional<Failure> Start(const std::string& program, Show show) {
+    if (ShellStart(program, show)) return {};
+    return LastFailure("start " + program);
 }
 
-std::string SystemErrorText(unsigned long code) {
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty()) return "Error " + std::to_string(code) + ".";
-    return Narrow(text);
+std::optional<Failure> Open(const std::string& document) {
+    if (ShellStart(document, Show::Normal)) return {};
+    return LastFailure("open " + document);
 }
 
 } // namespace os

@@ -1,5 +1,8 @@
 #include "staging/staging.h"
 
+#include "os/files.h"
+#include "os/shell.h"
+
 #include <string>
 
 namespace staging {
@@ -17,6 +20,6 @@ void Clean() {
     os::RemoveFolder(kFolder);
 }
 
-os::StartResult StartCopyScript() { return os::Start(kCopyScript, os::Show::Hidden); }
+std::optional<os::Failure> StartCopyScript() { return os::Start(kCopyScript, os::Show::Hidden); }
 
 } // namespace staging

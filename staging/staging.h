@@ -1,9 +1,10 @@
 #pragma once
 // The fixed staging folder on the local disk that the installation runs from, its clean-up
 // before each installation, and the copy script that fills it again.
-#include "os/shell.h"
+#include "os/failure.h"
 
 #include <array>
+#include <optional>
 
 namespace staging {
 
@@ -19,6 +20,6 @@ extern const std::array<const char*, 24> kLeftovers;
 void Clean();
 
 // Starts the copy script hidden and does not wait for it.
-os::StartResult StartCopyScript();
+std::optional<os::Failure> StartCopyScript();
 
 } // namespace staging

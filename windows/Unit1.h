@@ -7,7 +7,6 @@ public:
     TForm1();
 
 private:
-    void Click(std::string_view control) override;
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

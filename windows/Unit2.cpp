@@ -1,7 +1,7 @@
 #include "windows/Unit2.h"
 
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/process.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
@@ -43,9 +43,9 @@ constexpr unsigned kCopyTimeMs = 10000;
 [[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
     staging::Clean();
     chooser.Hide();
-    if (os::StartResult copy = staging::StartCopyScript(); !copy.started) {
+    if (auto failure = staging::StartCopyScript()) {
         // Without the copy script there is nothing to install from.
-        ShowError(std::string("Could not start ") + staging::kCopyScript + ":\n" + copy.reason);
+        ShowError(failure->what());
         os::Exit(1);
     }
     ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
@@ -56,13 +56,11 @@ constexpr unsigned kCopyTimeMs = 10000;
 
 } // namespace
 
-TForm2::TForm2() : TForm(kForm, kLayout) {}
-
-void TForm2::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
-    if (control == "Button3") Button3Click();
-    if (control == "Button4") Button4Click();
+TForm2::TForm2() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm2::Button1Click);
+    OnClick("Button2", &TForm2::Button2Click);
+    OnClick("Button3", &TForm2::Button3Click);
+    OnClick("Button4", &TForm2::Button4Click);
 }
 
 void TForm2::Button1Click() { Prepare(*this, *Form3); }

@@ -1,5 +1,5 @@
 // The program's window set and the ways it ends.
-#include "welcome.h"
+#include "support/welcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
 #include "answerfile/answerfile.h"
-#include "answerfile/files.h"
-#include "staging/staging_folder.h"
-#include "welcome.h"
-#include "windows/line_settings.h"
+#include "support/files.h"
+#include "support/staging_folder.h"
+#include "support/welcome.h"
+#include "encapsulation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using answerfile::DriverKind;
 using namespace welcome;
 using namespace std::chrono_literals;
 
-const std::filesystem::path kStaging = L"C:\\dsl_tmp";
+const std::filesystem::path& kStaging = staging_folder::kPath;
 
 // What a previous run left: two listed names in other letter cases and one file of the user's.
 void Prefill() {
@@ -28,9 +28,10 @@ void Prefill() {
 // A package whose copy script puts the stub in place of the setup program.
 void WriteCopyScript(const std::wstring& package) {
     PlaceStub(package, L"stub.exe");
+    const std::string folder = kStaging.string(), setup = staging_folder::kSetupProgram.string();
     files::Write(package + L"fillstage.bat", "@echo off\r\n"
-                                             "if not exist \"C:\\dsl_tmp\" mkdir \"C:\\dsl_tmp\"\r\n"
-                                             "copy /y \"%~dp0stub.exe\" \"C:\\dsl_tmp\\install.exe\" >nul\r\n");
+                                             "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
+                                             "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
 }
 
 class DriverInstallation : public testing::Test {
@@ -87,11 +88,11 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     rig::Click(rig::Child(settings, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
     DriverKind kind = GetParam().kind;
-    EXPECT_EQ(files::Read(kStaging / L"answer.ini"),
+    EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
               answerfile::Text(kind, {"0", GetParam().vci, EncapsulationCode(kind, GetParam().encapsulation)}));
     std::vector<Start> starts = log.WaitFor(1);
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, L"C:\\dsl_tmp\\install.exe");
+    EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
     EXPECT_EQ(starts[0].folder + L"\\", package);
 }
 

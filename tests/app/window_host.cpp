@@ -1,7 +1,7 @@
 // Shows one configuration window on its own (argument 3, 4 or 5), as the driver type window
 // does after its preparation: modally, ending with status 1 when it is closed through its frame.
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/process.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"

@@ -1,6 +1,6 @@
 #include "demo_form.h"
 
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@ namespace {
 
 const FormSpec kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 300, .clientHeight = 200};
 
-const char* const kItems[] = {"One", "Two"};
+const Item kItems[] = {{"One", 1}, {"Two", 2}};
 
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 23, 26}, .picture = "GLYPH"},
@@ -30,10 +30,15 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-DemoForm::DemoForm() : TForm(kForm, kLayout) {}
+DemoForm::DemoForm() : TForm(kForm, kLayout) {
+    OnClick("Throw", &DemoForm::ThrowClick);
+    OnClick("Quit", &DemoForm::QuitClick);
+}
 
-void DemoForm::Click(std::string_view control) {
-    ++clicks;
-    if (control == "Throw") throw std::runtime_error(kDemoFailure);
-    if (control == "Quit") os::Exit(kDemoQuitStatus);
+void DemoForm::ThrowClick() {
+    throw std::runtime_error(kDemoFailure);
+}
+
+void DemoForm::QuitClick() {
+    os::Exit(kDemoQuitStatus);
 }

@@ -7,10 +7,10 @@
 class DemoForm : public forms::TForm {
 public:
     DemoForm();
-    int clicks = 0;
 
 private:
-    void Click(std::string_view control) override;
+    void ThrowClick();
+    void QuitClick();
 };
 
 inline DemoForm* Demo = nullptr;

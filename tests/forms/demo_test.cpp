@@ -1,7 +1,7 @@
 // The demo form's program driven from outside: what the application object does with an
 // exception that reaches the message loop.
 #include "demo_form.h"
-#include "rig/rig.h"
+#include "support/rig.h"
 
 #include <gtest/gtest.h>
 

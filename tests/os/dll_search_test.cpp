@@ -1,5 +1,5 @@
 // Where the program lets the system look for DLLs.
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

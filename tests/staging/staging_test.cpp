@@ -1,8 +1,8 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
-#include "rig/rig.h"
-#include "staging_folder.h"
+#include "support/rig.h"
+#include "support/staging_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStaging = staging_folder::kPath;
+const fs::path& kStaging = staging_folder::kPath;
 
 std::set<std::string> Contents(const fs::path& folder) {
     std::set<std::string> names;
@@ -93,8 +93,8 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolder) {
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    os::StartResult start = staging::StartCopyScript();
-    ASSERT_TRUE(start.started) << start.reason;
+    auto failure = staging::StartCopyScript();
+    ASSERT_FALSE(failure) << failure->what();
     auto copied = [&](const std::string& name) {
         std::error_code error;
         return fs::file_size(kStaging / name, error) == fs::file_size(driver / name);
@@ -104,9 +104,10 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolder) {
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    os::StartResult start = staging::StartCopyScript();
-    EXPECT_FALSE(start.started);
-    EXPECT_EQ(start.reason, os::SystemErrorText(ERROR_FILE_NOT_FOUND));
+    auto failure = staging::StartCopyScript();
+    ASSERT_TRUE(failure) << "no failure reported";
+    EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
+                                   os::SystemErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 } // namespace
