@@ -13,7 +13,8 @@ TApplication Application;
 void TApplication::Initialize() {
     // The shell hands some file types to COM handlers, which need an apartment on this thread.
     // It lasts as long as the process.
-    if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE); FAILED(result))
+    if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        FAILED(result))
         throw os::SystemFailure("initialise COM", DWORD(result));
     // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
     // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
