@@ -4,13 +4,23 @@
 #include "os/text.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace forms {
 
 TApplication Application;
 
 void TApplication::Initialize() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    // The shell hands some file types to COM handlers, which need an apartment on this thread.
+    // It lasts as long as the process.
+    if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        FAILED(result))
+        throw os::SystemFailure("initialise COM", DWORD(result));
+    // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
+    // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
+    constexpr DWORD kClasses = ICC_WIN95_CLASSES;
+    static_assert(kClasses < ICC_STANDARD_CLASSES);
+    INITCOMMONCONTROLSEX controls{sizeof controls, kClasses};
     if (!InitCommonControlsEx(&controls)) throw os::Failure("Could not load the common controls.");
 }
 

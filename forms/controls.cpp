@@ -35,7 +35,9 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
     int top = target.top + (target.bottom - target.top - size.cy) / 2;
     int saved = SaveDC(dc);
     IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
-    TransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
+    // GDI's own export: TransparentBlt would bring in msimg32.dll, which the loader looks for
+    // in the program's folder first.
+    GdiTransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
     RestoreDC(dc, saved);
     SelectObject(memory, old);
     DeleteDC(memory);

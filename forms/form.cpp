@@ -121,6 +121,7 @@ void TForm::CreateContents() {
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
+    if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
     CreateControls();
 }
 
@@ -194,15 +195,17 @@ void TForm::CreateControls() {
 }
 
 void TForm::AddHint(const TControl& control) {
-    if (!control.Row().hint || !tooltip_) return;
+    if (!control.Row().hint) return;
     std::wstring hint = os::Widen(control.Row().hint);
     TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
+    // sizeof is the version-6 size, which version 5 refuses; Wine takes either.
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     tool.lpszText = hint.data();
-    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
+        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
 }
 
 HFONT TForm::FontFor(const Font& font) {

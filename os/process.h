@@ -2,7 +2,8 @@
 // This process: where it loads DLLs from, pausing it, and ending it.
 namespace os {
 
-// Loads DLLs from the system folder only, so none planted beside the program is picked up.
+// Loads DLLs from the system folder only, so none planted beside the program is picked up;
+// where the system cannot do that, at least none from the current folder.
 void RestrictDllSearchToSystemFolder();
 
 void Pause(unsigned milliseconds);

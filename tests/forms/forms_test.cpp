@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 using forms::Application;
 using namespace std::chrono_literals;
@@ -114,6 +115,13 @@ TEST_F(FormLibrary, HintsAndHandCursorFollowTheRows) {
     // The edit box inside the drop-down counts as the drop-down.
     EXPECT_TRUE(setCursor(GetWindow(Control(L"ComboBox"), GW_CHILD)));
     EXPECT_FALSE(setCursor(Control(L"Edit")));
+}
+
+TEST_F(FormLibrary, ApplicationGivesTheShellASingleThreadedApartment) {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
+    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << "apartment type " << type;
 }
 
 TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
