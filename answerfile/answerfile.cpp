@@ -1,11 +1,11 @@
 #include "answerfile/answerfile.h"
 
+#include "os/handles.h"
 #include "os/shell.h"
 #include "os/text.h"
 #include "staging/staging.h"
 
 #include <vector>
-#include <windows.h>
 
 namespace answerfile {
 
@@ -73,7 +73,7 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
     // VCI before VPI, in this order in every kind: readers of the file may rely on it.
     lines.push_back("VCI=" + settings.vci);
     lines.push_back("VPI=" + settings.vpi);
-    lines.push_back(std::string("ENCAP=") + (kind == DriverKind::PPPoE ? '2' : settings.encapsulation));
+    lines.push_back(std::string("ENCAP=") + (kind == DriverKind::PPPoE ? kPppoeEncapsulation : settings.encapsulation));
     if (!lan) {
         lines.push_back("CreateShortcut=1");
         lines.push_back("Connection=Quarlo-5 Connection");
@@ -86,15 +86,15 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
     return text;
 }
 
-std::string Append(const std::string& path, DriverKind kind, const LineSettings& settings) {
-    auto failure = [&](DWORD error) { return "Could not write " + path + ": " + os::SystemErrorText(error); };
+std::optional<os::Failure> Append(const std::string& path, DriverKind kind, const LineSettings& settings) {
+    auto failure = [&](DWORD error) { return os::SystemFailure("write " + path, error); };
 
     // Read access only to look at the last byte; FILE_APPEND_DATA without FILE_WRITE_DATA keeps
     // every write at the end.
     HANDLE handle = CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failure(GetLastError());
-    os::UniqueHandle file(handle);
+    os::UniqueFile file(handle);
 
     bool endsLine = true;
     if (DWORD error = ReadEndsLine(handle, endsLine); error != ERROR_SUCCESS) return failure(error);
@@ -109,16 +109,13 @@ std::string Append(const std::string& path, DriverKind kind, const LineSettings&
     return {};
 }
 
-std::string HandOff(DriverKind kind, const LineSettings& settings) {
+std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings) {
     const std::string folder = staging::kFolder;
     staging::Hold held;
-    if (!held.Refusal().empty()) return held.Refusal();
+    if (held.Refusal()) return held.Refusal();
     // A setup program started without its answers would install the wrong line.
-    if (std::string failure = Append(folder + "answer.ini", kind, settings); !failure.empty()) return failure;
-    const std::string setup = folder + "install.exe";
-    os::StartResult start = os::Start(setup, os::Show::Normal);
-    if (!start.started) return "Could not start " + setup + ": " + start.reason;
-    return {};
+    if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
+    return os::Start(folder + kSetupProgramName, os::Show::Normal);
 }
 
 } // namespace answerfile

@@ -1,6 +1,6 @@
 #include "forms/application.h"
 #include "os/one_copy.h"
-#include "os/shell.h"
+#include "os/process.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"

@@ -3,8 +3,8 @@
 // and the peak memory. Not a test: the goal check is for information, and only a failed launch
 // makes the exit status non-zero.
 // Usage: bench_startup [LAUNCHES]   launches of each program, at least 20 (default 25)
-#include "rig/rig.h"
-#include "welcome.h"
+#include "support/rig.h"
+#include "support/welcome.h"
 
 #include <algorithm>
 #include <cstdio>

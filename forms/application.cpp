@@ -1,19 +1,28 @@
 #include "forms/application.h"
 
-#include "os/shell.h"
+#include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
 #include <commctrl.h>
-#include <stdexcept>
+#include <objbase.h>
 
 namespace forms {
 
 TApplication Application;
 
 void TApplication::Initialize() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    if (!InitCommonControlsEx(&controls)) throw std::runtime_error("Could not load the common controls.");
+    // The shell hands some file types to COM handlers, which need an apartment on this thread.
+    // It lasts as long as the process.
+    if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        FAILED(result))
+        throw os::SystemFailure("initialise COM", DWORD(result));
+    // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
+    // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
+    constexpr DWORD kClasses = ICC_WIN95_CLASSES;
+    static_assert(kClasses < ICC_STANDARD_CLASSES);
+    INITCOMMONCONTROLSEX controls{sizeof controls, kClasses};
+    if (!InitCommonControlsEx(&controls)) throw os::Failure("Could not load the common controls.");
 }
 
 void TApplication::Run() {
@@ -35,13 +44,12 @@ void TApplication::Run() {
 }
 
 int TApplication::MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    // Task-modal with no owner: every window of the program waits, and the box sits in the
-    // middle of the screen. Closing it activates whatever window comes next, often another
-    // program's, so activation goes back by hand.
-    HWND active = GetActiveWindow();
-    int answer = ::MessageBoxW(nullptr, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
-    if (active && IsWindowVisible(active)) SetForegroundWindow(active);
-    return answer;
+    // Owned by the window that is active, so that closing the box gives activation back to it
+    // and not to whatever window comes next, often another program's. With no such window,
+    // task-modal: every window of the program waits.
+    HWND owner = GetActiveWindow();
+    if (owner && !IsWindowVisible(owner)) owner = nullptr;
+    return ::MessageBoxW(owner, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
 }
 
 void TApplication::ShowException(std::string_view message) { ShowError(message); }
@@ -78,7 +86,7 @@ bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout) {
                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (count && woken == WAIT_OBJECT_0) return true;
         if (woken == WAIT_TIMEOUT) return false;
-        if (woken == WAIT_FAILED) throw std::runtime_error("Could not wait: " + os::SystemErrorText(GetLastError()));
+        if (woken == WAIT_FAILED) throw os::LastFailure("wait");
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {

@@ -20,6 +20,7 @@ public:
     // Creates a form owned by the application; the first one created is the main form.
     template <class Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
+        form->CheckBindings();
         reference = form.get();
         if (!mainForm_) mainForm_ = form.get();
         forms_.push_back(std::move(form));

@@ -1,21 +1,21 @@
 #include "forms/controls.h"
 
+#include "forms/check.h"
+#include "os/failure.h"
 #include "os/text.h"
 
-#include <cassert>
 #include <commctrl.h>
-#include <stdexcept>
 
 namespace forms {
 
 namespace {
 
-UniqueBitmap LoadPicture(const char* name) {
-    assert(name);
+os::UniqueBitmap LoadPicture(const char* name) {
+    Check(name != nullptr, "A picture row names no bitmap.");
     auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), os::Widen(name).c_str(),
                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) throw std::runtime_error(std::string("The picture ") + name + " is missing from the program.");
-    return UniqueBitmap(bitmap);
+    if (!bitmap) throw os::LastFailure(std::string("load the picture ") + name);
+    return os::UniqueBitmap(bitmap);
 }
 
 SIZE PictureSize(HBITMAP bitmap) {
@@ -35,7 +35,9 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
     int top = target.top + (target.bottom - target.top - size.cy) / 2;
     int saved = SaveDC(dc);
     IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
-    TransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
+    // GDI's own export: TransparentBlt would bring in msimg32.dll, which the loader looks for
+    // in the program's folder first.
+    GdiTransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
     RestoreDC(dc, saved);
     SelectObject(memory, old);
     DeleteDC(memory);

@@ -1,7 +1,7 @@
 #pragma once
 // The controls a form is made of. Windowed kinds are real child windows of the standard
 // classes; TImage and TBevel are painted by their form.
-#include "forms/handles.h"
+#include "os/handles.h"
 #include "forms/layout.h"
 
 #include <string>
@@ -55,7 +55,7 @@ public:
     void Draw(const DRAWITEMSTRUCT& item, bool showFocus) const;
 
 private:
-    UniqueBitmap glyph_;
+    os::UniqueBitmap glyph_;
 };
 
 // A picture at its natural size; the colour of its bottom-left pixel is see-through.
@@ -65,7 +65,7 @@ public:
     void Paint(HDC dc) const;
 
 private:
-    UniqueBitmap picture_;
+    os::UniqueBitmap picture_;
 };
 
 // A lowered box.

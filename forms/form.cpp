@@ -1,14 +1,13 @@
 #include "forms/form.h"
 
 #include "forms/application.h"
-#include "os/shell.h"
+#include "os/failure.h"
+#include "os/process.h"
 #include "os/text.h"
 
 #include <algorithm>
-#include <cassert>
 #include <commctrl.h>
 #include <exception>
-#include <stdexcept>
 
 namespace forms {
 
@@ -30,7 +29,7 @@ void RegisterClassFor(const FormSpec& form, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error(std::string("Could not register the window class ") + form.className + ".");
+        throw os::LastFailure(std::string("register the window class ") + form.className);
 }
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
@@ -61,7 +60,7 @@ WindowClass ClassFor(const ControlRow& row) {
     case Kind::Bevel:
         break;
     }
-    assert(!"painted kinds have no window");
+    Check(false, std::string(row.name) + " is painted by its form and has no window.");
     return {};
 }
 
@@ -70,7 +69,7 @@ HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& t
     HWND window = CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width,
                                   r.height, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
                                   GetModuleHandleW(nullptr), nullptr);
-    if (!window) throw std::runtime_error("Could not create the control " + text + ".");
+    if (!window) throw os::LastFailure("create the control " + text);
     return window;
 }
 
@@ -149,7 +148,7 @@ TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(f
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                          width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this))
-        throw std::runtime_error(std::string("Could not create the window ") + form.caption + ".");
+        throw os::LastFailure(std::string("create the window ") + form.caption);
 }
 
 void TForm::CreateContents() {
@@ -160,6 +159,7 @@ void TForm::CreateContents() {
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
+    if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
     try {
         CreateControls();
     } catch (...) {
@@ -214,15 +214,16 @@ void TForm::CreateControls() {
             control = std::make_unique<TEdit>(*row, child);
             break;
         case Kind::ComboBox:
-            for (const char* item : row->items)
-                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item).c_str()));
+            for (const Item& item : row->items)
+                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
             SetWindowTextW(child, os::Widen(row->text).c_str());
             FitComboBox(child, *row);
             control = std::make_unique<TComboBox>(*row, child);
             break;
         case Kind::UpDown: {
-            assert(row->buddy);
-            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(MadeControl(row->buddy).Handle()), 0);
+            Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
+            SendMessageW(child, UDM_SETBUDDY,
+                         reinterpret_cast<WPARAM>(MadeControl(row->buddy, std::source_location::current()).Handle()), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
             // Some systems give a new up-down a width of their own.
             MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
@@ -241,15 +242,17 @@ void TForm::CreateControls() {
 }
 
 void TForm::AddHint(const TControl& control) {
-    if (!control.Row().hint || !tooltip_) return;
+    if (!control.Row().hint) return;
     std::wstring hint = os::Widen(control.Row().hint);
     TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
+    // sizeof is the version-6 size, which version 5 refuses; Wine takes either.
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     tool.lpszText = hint.data();
-    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
+        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
 }
 
 HFONT TForm::FontFor(const Font& font) {
@@ -259,20 +262,45 @@ HFONT TForm::FontFor(const Font& font) {
     HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
-    if (!handle) throw std::runtime_error(std::string("Could not create the font ") + font.name + ".");
-    fonts_.emplace_back(font, UniqueFont(handle));
+    if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
+    fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
 }
 
-TControl& TForm::FindControl(std::string_view name) {
-    CreateContents();
-    return MadeControl(name);
+const ControlRow* TForm::FindRow(std::string_view name) const {
+    for (const ControlRow& row : layout_)
+        if (name == row.name) return &row;
+    return nullptr;
 }
 
-TControl& TForm::MadeControl(std::string_view name) {
-    for (const auto& control : controls_)
-        if (name == control->Row().name) return *control;
-    throw std::logic_error("No control " + std::string(name) + " in " + look_.className + ".");
+TControl& TForm::FindControl(std::string_view name, std::source_location where) {
+    CreateContents();
+    return MadeControl(name, where);
+}
+
+TControl& TForm::MadeControl(std::string_view name, std::source_location where) {
+    const ControlRow* row = FindRow(name);
+    Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
+    auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
+    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.", where);
+    return **control;
+}
+
+void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {
+    const ControlRow* row = FindRow(button);
+    Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
+          "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
+    bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
+    Check(!bound, std::string(button) + " in " + look_.className + " has a handler already.", where);
+    bindings_.push_back({row, handler});
+}
+
+void TForm::CheckBindings() const {
+    for (const ControlRow& row : layout_) {
+        if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
+        bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
+        Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
+    }
 }
 
 const TControl* TForm::FromWindow(HWND child) const {
@@ -334,7 +362,7 @@ int TForm::ShowModal() {
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = UniqueWindow(window);
+        form->window_ = os::UniqueWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -357,14 +385,16 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // A handler that starts a program or shows a box serves messages meanwhile, and a second
         // click then would run it twice: clicks that come while one runs are dropped.
         if (HIWORD(wParam) == BN_CLICKED && lParam && !clicking_) {
-            if (const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam))) {
-                clicking_ = true;
-                struct Busy {
-                    bool& flag;
-                    ~Busy() { flag = false; }
-                } busy{clicking_};
-                Click(control->Row().name);
-            }
+            const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam));
+            for (const Binding& binding : bindings_)
+                if (control && binding.row == &control->Row()) {
+                    clicking_ = true;
+                    struct Busy {
+                        bool& flag;
+                        ~Busy() { flag = false; }
+                    } busy{clicking_};
+                    (this->*binding.handler)();
+                }
         }
         return 0;
     case WM_CLOSE:

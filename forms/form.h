@@ -1,13 +1,14 @@
 #pragma once
-// A top-level window built from a layout table. Subclasses name their controls and handle
-// clicks; the form does the rest (painting, fonts, hints, cursors, keyboard focus).
+// A top-level window built from a layout table. Subclasses bind a handler to each button row
+// and look their controls up by name; the form does the rest (painting, fonts, hints, cursors,
+// keyboard focus).
+#include "forms/check.h"
 #include "forms/controls.h"
-#include "forms/handles.h"
+#include "os/handles.h"
 #include "forms/layout.h"
 
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,22 +37,38 @@ public:
     static TForm* FromHandle(HWND window);
     // Focus rectangles show only once the keyboard has been used, as in dialogs.
     void KeyPressed();
+    // Every button row has a handler; called once the subclass has made its bindings.
+    void CheckBindings() const;
 
 protected:
-    template <class Control> Control& Find(std::string_view name) {
-        auto* control = dynamic_cast<Control*>(&FindControl(name));
-        if (!control) throw std::logic_error("The control " + std::string(name) + " is of another kind.");
+    // Binds a handler to a button row of the layout; the name is checked at once.
+    template <class Form>
+    void OnClick(std::string_view button, void (Form::*handler)(),
+                 std::source_location where = std::source_location::current()) {
+        Bind(button, static_cast<Handler>(handler), where);
+    }
+
+    template <class Control>
+    Control& Find(std::string_view name, std::source_location where = std::source_location::current()) {
+        auto* control = dynamic_cast<Control*>(&FindControl(name, where));
+        Check(control != nullptr, "The control " + std::string(name) + " is of another kind.", where);
         return *control;
     }
 
 private:
-    // A button of the layout was clicked.
-    virtual void Click(std::string_view control) = 0;
+    using Handler = void (TForm::*)();
+    struct Binding {
+        const ControlRow* row;
+        Handler handler;
+    };
+    void Bind(std::string_view button, Handler handler, std::source_location where);
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    TControl& FindControl(std::string_view name);
-    TControl& MadeControl(std::string_view name);
+    TControl& FindControl(std::string_view name, std::source_location where);
+    // The same, without making the controls first.
+    TControl& MadeControl(std::string_view name, std::source_location where);
+    const ControlRow* FindRow(std::string_view name) const;
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
     void AddHint(const TControl& control);
@@ -63,10 +80,11 @@ private:
 
     const FormSpec& look_;
     std::span<const ControlRow> layout_;
-    std::vector<std::pair<Font, UniqueFont>> fonts_; // outlive the windows that use them
-    UniqueWindow window_;
-    UniqueWindow tooltip_;
+    std::vector<std::pair<Font, os::UniqueFont>> fonts_; // outlive the windows that use them
+    os::UniqueWindow window_;
+    os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<Binding> bindings_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
     bool keyboardUsed_ = false;

@@ -2,6 +2,7 @@
 // A window's layout as data: one row per control, in pixels at 96 dpi, relative to the
 // client area.
 #include <span>
+#include <string_view>
 
 namespace forms {
 
@@ -19,6 +20,20 @@ struct Rect {
     int left, top, width, height;
 };
 
+// A drop-down item and the value it stands for.
+struct Item {
+    const char* text;
+    int value = 0;
+};
+
+// The value of the first item whose text equals the given text exactly, case and spaces
+// included; the fallback when none does.
+constexpr int ValueOf(std::span<const Item> items, std::string_view text, int fallback) {
+    for (const Item& item : items)
+        if (text == item.text) return item.value;
+    return fallback;
+}
+
 enum class Kind { Image, Bevel, SpeedButton, Button, StaticText, Edit, ComboBox, UpDown };
 enum class Cursor { Default, HandPoint };
 
@@ -34,7 +49,7 @@ struct ControlRow {
 
     // Only for some kinds.
     const char* picture = nullptr;           // Image, SpeedButton: bitmap resource name
-    std::span<const char* const> items = {}; // ComboBox
+    std::span<const Item> items = {};        // ComboBox
     int itemHeight = 0;                      // ComboBox: height of a list item
     const char* buddy = nullptr;             // UpDown: the field it drives
     int min = 0, max = 0, position = 0;      // UpDown

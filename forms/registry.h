@@ -1,6 +1,6 @@
 #pragma once
 // Opens registry keys; the open key is closed when the object goes.
-#include "forms/handles.h"
+#include "os/handles.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ public:
 
 private:
     REGSAM access_;
-    UniqueKey key_;
+    os::UniqueKey key_;
 };
 
 } // namespace forms

@@ -1,10 +1,9 @@
 #include "os/one_copy.h"
 
-#include "os/shell.h"
+#include "os/failure.h"
 #include "os/text.h"
 
-#include <stdexcept>
-#include <windows.h>
+#include <string>
 
 namespace os {
 
@@ -14,8 +13,7 @@ OneCopy::OneCopy(const char* name) {
     DWORD error = GetLastError();
     // A copy started by another user or elevated holds the name with rights we do not have.
     another_ = mutex_ ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
-    if (!mutex_ && !another_)
-        throw std::runtime_error("Could not check whether the program already runs: " + SystemErrorText(error));
+    if (!mutex_ && !another_) throw SystemFailure("check whether the program already runs", error);
 }
 
 } // namespace os

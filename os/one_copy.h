@@ -1,12 +1,13 @@
 #pragma once
 // Tells whether another copy of the program already runs in the user's session.
-#include "os/handle.h"
+#include "os/handles.h"
 
 namespace os {
 
 class OneCopy {
 public:
-    // Takes the name for as long as the object lives; throws when the system cannot tell.
+    // Takes the name for as long as the object lives; throws a Failure when the system cannot
+    // tell.
     explicit OneCopy(const char* name);
     bool Another() const { return another_; }
 

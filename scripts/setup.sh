@@ -13,6 +13,7 @@ packages=(
   googletest
   groff ghostscript
   python3 fonts-dejavu-core fonts-urw-base35
+  clang-format
 )
 
 missing=()

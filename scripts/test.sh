@@ -7,15 +7,18 @@ source "$(dirname "$0")/arch.sh"
 bash "$welcome_root/scripts/build.sh" || exit 1
 
 runs=()
+status=0
 if can_run_win32; then
   runs+=(win32)
 else
-  skipped="win32: not run: this machine cannot start 32-bit programs, so only the 64-bit build was tested."
+  # The checks of the program file itself run without Wine.
+  echo "== win32: checks of the program file"
+  ctest --test-dir "$(arch_dir win32)/tests/program" --output-on-failure || status=1
+  skipped="win32: only the checks of the program file were run: this machine cannot start 32-bit programs."
   echo "$skipped"
 fi
 runs+=(win64)
 
-status=0
 summaries=()
 for arch in "${runs[@]}"; do
   echo "== $arch: tests"

@@ -4,6 +4,7 @@
 //   install.exe /report FILE     writes it to FILE instead (for tests; no display needed)
 // Exit status: 0 when the answer file was understood, 1 when not, 2 on a bad command line or an
 // unwritable report.
+#include "answerfile/answerfile.h"
 #include "os/text.h"
 
 #include <charconv>
@@ -152,7 +153,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 2;
     }
 
-    Outcome outcome = Understand(OwnFolder() + "answer.ini");
+    Outcome outcome = Understand(OwnFolder() + answerfile::kAnswerFileName);
     if (reportPath) {
         if (!WriteReport(*reportPath, outcome.text)) return 2;
     } else {

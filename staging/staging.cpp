@@ -1,8 +1,11 @@
 #include "staging/staging.h"
 
+#include "os/files.h"
+#include "os/shell.h"
 #include "os/text.h"
 
-#include <windows.h>
+#include <string>
+#include <string_view>
 
 namespace staging {
 
@@ -15,34 +18,33 @@ const std::array<const char*, 24> kLeftovers = {
 
 Hold::Hold() {
     // Without the final backslash, which would name what a link leads to.
-    std::wstring path = os::Widen(std::string_view(kFolder).substr(0, std::string_view(kFolder).size() - 1));
+    std::string_view folder = kFolder;
+    std::wstring path = os::Widen(folder.substr(0, folder.size() - 1));
     // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
     // removed while held, so no link can take its name.
-    HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) {
+    if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        if (!missing_)
-            refusal_ = std::string("Could not open the staging folder ") + kFolder + ": " + os::SystemErrorText(error);
+        if (!missing_) refusal_ = os::SystemFailure(std::string("open the staging folder ") + kFolder, error);
         return;
     }
-    folder_.reset(folder);
+    folder_.reset(handle);
     // Asked by name, now that the name can no longer change hands.
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        refusal_ = std::string("Could not read the staging folder ") + kFolder + ": " +
-                   os::SystemErrorText(GetLastError());
+        refusal_ = os::LastFailure(std::string("read the staging folder ") + kFolder);
     else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        refusal_ = std::string("The staging folder ") + kFolder +
-                   " is a link to another place, not a folder of its own. Nothing was deleted or started there. "
-                   "Remove the link and start the installation again.";
+        refusal_ = os::Failure(std::string("The staging folder ") + kFolder +
+                               " is a link to another place, not a folder of its own. Nothing was deleted or "
+                               "started there. Remove the link and start the installation again.");
 }
 
-std::string Clean() {
+std::optional<os::Failure> Clean() {
     {
         Hold folder;
-        if (!folder.Refusal().empty()) return folder.Refusal();
+        if (folder.Refusal()) return folder.Refusal();
         // A missing folder has nothing to clean, and one made from now on is not ours to clean.
         if (folder.Missing()) return {};
         // One delete per name and no search: only what we know we put there goes.
@@ -52,14 +54,8 @@ std::string Clean() {
     return {};
 }
 
-os::StartResult StartCopyScript() {
-    os::StartResult start = os::StartProcess(kCopyScript, os::Show::Hidden);
-    if (start.started && !start.process) {
-        // Handed to something already running: there would be no telling when it is done.
-        start.started = false;
-        start.reason = "It did not start as a program of its own.";
-    }
-    return start;
+std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process) {
+    return os::Start(kCopyScript, os::Show::Hidden, process);
 }
 
 } // namespace staging

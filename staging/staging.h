@@ -1,10 +1,11 @@
 #pragma once
 // The fixed staging folder on the local disk that the installation runs from, its clean-up
 // before each installation, and the copy script that fills it again.
-#include "os/shell.h"
+#include "os/failure.h"
+#include "os/handles.h"
 
 #include <array>
-#include <string>
+#include <optional>
 
 namespace staging {
 
@@ -24,21 +25,21 @@ public:
     Hold();
     // The folder is not there, so there is nothing to hold.
     bool Missing() const { return missing_; }
-    // Why the program must not work in the folder, for the user; empty when it may.
-    const std::string& Refusal() const { return refusal_; }
+    // Why the program must not work in the folder; empty when it may.
+    const std::optional<os::Failure>& Refusal() const { return refusal_; }
 
 private:
-    os::UniqueHandle folder_;
+    os::UniqueFile folder_;
     bool missing_ = false;
-    std::string refusal_;
+    std::optional<os::Failure> refusal_;
 };
 
 // Deletes every leftover and then the folder itself, if that left it empty; failures to delete
-// are silent, since there may be nothing to clean. Returns the refusal of a folder that must not
-// be touched, with nothing deleted; empty otherwise.
-std::string Clean();
+// are silent, since there may be nothing to clean. A folder that must not be touched is refused,
+// with nothing deleted.
+std::optional<os::Failure> Clean();
 
 // Starts the copy script hidden and hands back its process.
-os::StartResult StartCopyScript();
+std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process);
 
 } // namespace staging

@@ -2,6 +2,7 @@
 
 #include "forms/application.h"
 #include "forms/registry.h"
+#include "os/process.h"
 #include "os/shell.h"
 #include "windows/Unit2.h"
 
@@ -44,16 +45,14 @@ bool ReaderInstalled() {
 
 } // namespace
 
-TForm1::TForm1() : TForm(kForm, kLayout) {}
+TForm1::TForm1() : TForm(kForm, kLayout) {
+    OnClick("SpeedButton1", &TForm1::SpeedButton1Click);
+    OnClick("SpeedButton2", &TForm1::SpeedButton2Click);
+    OnClick("SpeedButton3", &TForm1::SpeedButton3Click);
+    OnClick("SpeedButton5", &TForm1::SpeedButton5Click);
+}
 
 void TForm1::ActivateRunningCopy() { forms::ActivateRunningCopy(kForm); }
-
-void TForm1::Click(std::string_view control) {
-    if (control == "SpeedButton1") SpeedButton1Click();
-    if (control == "SpeedButton2") SpeedButton2Click();
-    if (control == "SpeedButton3") SpeedButton3Click();
-    if (control == "SpeedButton5") SpeedButton5Click();
-}
 
 void TForm1::SpeedButton1Click() {
     Hide();
@@ -70,9 +69,7 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
-    // Saying no to the installer's request for elevation is the user's choice, not a failure.
-    if (os::StartResult start = os::Start(kReaderInstaller, os::Show::Normal); !start.started && !start.declined)
-        ShowError(std::string("Could not start ") + kReaderInstaller + ":\n" + start.reason);
+    if (auto failure = os::Start(kReaderInstaller, os::Show::Normal)) ShowError(failure->what());
 }
 
 void TForm1::SpeedButton3Click() {
@@ -80,8 +77,7 @@ void TForm1::SpeedButton3Click() {
         ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
         return;
     }
-    if (os::StartResult open = os::Start(kUsersGuide, os::Show::Normal); !open.started)
-        ShowError(std::string("Could not open ") + kUsersGuide + ":\n" + open.reason);
+    if (auto failure = os::Open(kUsersGuide)) ShowError(failure->what());
 }
 
 void TForm1::SpeedButton5Click() { os::Exit(1); }

@@ -9,7 +9,6 @@ public:
     static void ActivateRunningCopy();
 
 private:
-    void Click(std::string_view control) override;
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

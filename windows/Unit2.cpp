@@ -1,6 +1,7 @@
 #include "windows/Unit2.h"
 
 #include "forms/application.h"
+#include "os/process.h"
 #include "os/shell.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
@@ -8,6 +9,7 @@
 #include "windows/Unit5.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 using namespace forms;
@@ -43,16 +45,17 @@ const ControlRow kLayout[] = {
 constexpr std::chrono::seconds kLeastCopyTime{10};
 constexpr std::chrono::minutes kCopyTimeBound{10};
 
-// Waits for the copy script, serving messages; says what went wrong with it, if anything.
-std::string WaitForCopy(const os::UniqueHandle& script) {
+// Waits for the copy script, serving messages; a script that did not end, or failed, is a
+// failure.
+std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
     auto start = std::chrono::steady_clock::now();
     if (!WaitServingMessages(script.get(), kCopyTimeBound))
-        return std::string("The copy script ") + staging::kCopyScript + " did not finish within " +
-               std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.";
+        return os::Failure(std::string("The copy script ") + staging::kCopyScript + " did not finish within " +
+                           std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
     if (unsigned long status = os::ExitStatus(script); status != 0)
-        return std::string("The copy script ") + staging::kCopyScript + " ended with status " +
-               std::to_string(status) + ", so the installation files in " + staging::kFolder +
-               " may be incomplete. The installation stops.";
+        return os::Failure(std::string("The copy script ") + staging::kCopyScript + " ended with status " +
+                           std::to_string(status) + ", so the installation files in " + staging::kFolder +
+                           " may be incomplete. The installation stops.");
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
         WaitServingMessages(nullptr, std::chrono::duration_cast<std::chrono::milliseconds>(kLeastCopyTime - waited));
@@ -62,20 +65,20 @@ std::string WaitForCopy(const os::UniqueHandle& script) {
 // Empties the staging folder, has the copy script fill it again, and goes on to the
 // configuration window of the chosen kind. Every way out ends the program.
 [[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
-    if (std::string refusal = staging::Clean(); !refusal.empty()) {
-        ShowError(refusal);
+    if (auto refusal = staging::Clean()) {
+        ShowError(refusal->what());
         os::Exit(1);
     }
     chooser.Hide();
-    os::StartResult copy = staging::StartCopyScript();
-    if (!copy.started) {
+    os::UniqueHandle copy;
+    if (auto failure = staging::StartCopyScript(copy)) {
         // Without the copy script there is nothing to install from.
-        ShowError(std::string("Could not start ") + staging::kCopyScript + ":\n" + copy.reason);
+        ShowError(failure->what());
         os::Exit(1);
     }
     ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
-    if (std::string failure = WaitForCopy(copy.process); !failure.empty()) {
-        ShowError(failure);
+    if (auto failure = WaitForCopy(copy)) {
+        ShowError(failure->what());
         os::Exit(1);
     }
     configuration.ShowModal();
@@ -84,13 +87,11 @@ std::string WaitForCopy(const os::UniqueHandle& script) {
 
 } // namespace
 
-TForm2::TForm2() : TForm(kForm, kLayout) {}
-
-void TForm2::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
-    if (control == "Button3") Button3Click();
-    if (control == "Button4") Button4Click();
+TForm2::TForm2() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm2::Button1Click);
+    OnClick("Button2", &TForm2::Button2Click);
+    OnClick("Button3", &TForm2::Button3Click);
+    OnClick("Button4", &TForm2::Button4Click);
 }
 
 void TForm2::Button1Click() { Prepare(*this, *Form3); }

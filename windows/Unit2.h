@@ -8,7 +8,6 @@ public:
     TForm2();
 
 private:
-    void Click(std::string_view control) override;
     void Button1Click();
     void Button2Click();
     void Button3Click();

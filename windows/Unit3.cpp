@@ -1,7 +1,10 @@
 #include "windows/Unit3.h"
 
-#include "os/shell.h"
-#include "windows/line_settings.h"
+#include "answerfile/answerfile.h"
+#include "forms/application.h"
+#include "os/process.h"
+
+#include <string>
 
 using namespace forms;
 
@@ -14,7 +17,12 @@ const FormSpec kForm{.className = "TForm3",
                      .clientWidth = 289,
                      .clientHeight = 147};
 
-const char* const kEncapsulations[] = {"Bridged LLC", "Bridged VC MUX", "Routed LLC", "Routed VC MUX", " "};
+// The drop-down's items and the code each one writes.
+const Item kEncapsulations[] = {
+    {"Bridged LLC", '0'}, {"Bridged VC MUX", '1'}, {"Routed LLC", '2'}, {"Routed VC MUX", '3'}, {" ", '0'},
+};
+// For typed text that matches no item.
+constexpr char kDefaultEncapsulation = '0';
 
 const ControlRow kLayout[] = {
     {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = "Bridged LLC", .font = Arial8,
@@ -41,16 +49,24 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm3::TForm3() : TForm(kForm, kLayout) {}
+TForm3::TForm3() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm3::Button1Click);
+    OnClick("Button2", &TForm3::Button2Click);
+}
 
-void TForm3::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
+char TForm3::EncapsulationCode(std::string_view text) {
+    return char(ValueOf(kEncapsulations, text, kDefaultEncapsulation));
 }
 
 void TForm3::Button1Click() {
-    HandOff(answerfile::DriverKind::LAN, Find<TUpDown>("UpDown1"), Find<TUpDown>("UpDown2"),
-            Find<TComboBox>("ComboBox1").Text());
+    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
+    // program would read as 1.
+    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
+                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
+                                      EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::LAN, settings))
+        ShowError(failure->what());
+    os::Exit(1);
 }
 
 void TForm3::Button2Click() { os::Exit(1); }

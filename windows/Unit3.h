@@ -1,13 +1,17 @@
 #pragma once
 #include "forms/form.h"
 
+#include <string_view>
+
 // The LAN (RFC 1483) line settings: VPI, VCI and encapsulation.
 class TForm3 : public forms::TForm {
 public:
     TForm3();
+    // The code the drop-down's text stands for: the first item that matches it exactly, else the
+    // default.
+    static char EncapsulationCode(std::string_view text);
 
 private:
-    void Click(std::string_view control) override;
     void Button1Click();
     void Button2Click();
 };

@@ -1,7 +1,10 @@
 #include "windows/Unit4.h"
 
-#include "os/shell.h"
-#include "windows/line_settings.h"
+#include "answerfile/answerfile.h"
+#include "forms/application.h"
+#include "os/process.h"
+
+#include <string>
 
 using namespace forms;
 
@@ -12,7 +15,10 @@ namespace {
 const FormSpec kForm{
     .className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
 
-const char* const kEncapsulations[] = {"LLC", "VC MUX"};
+// The drop-down's items and the code each one writes.
+const Item kEncapsulations[] = {{"LLC", '0'}, {"VC MUX", '1'}};
+// For typed text that matches no item.
+constexpr char kDefaultEncapsulation = '1';
 
 const ControlRow kLayout[] = {
     {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
@@ -39,16 +45,24 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm4::TForm4() : TForm(kForm, kLayout) {}
+TForm4::TForm4() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm4::Button1Click);
+    OnClick("Button2", &TForm4::Button2Click);
+}
 
-void TForm4::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
+char TForm4::EncapsulationCode(std::string_view text) {
+    return char(ValueOf(kEncapsulations, text, kDefaultEncapsulation));
 }
 
 void TForm4::Button1Click() {
-    HandOff(answerfile::DriverKind::PPPoA, Find<TUpDown>("UpDown1"), Find<TUpDown>("UpDown2"),
-            Find<TComboBox>("ComboBox1").Text());
+    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
+    // program would read as 1.
+    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
+                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
+                                      EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoA, settings))
+        ShowError(failure->what());
+    os::Exit(1);
 }
 
 void TForm4::Button2Click() { os::Exit(1); }

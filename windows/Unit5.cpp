@@ -1,7 +1,10 @@
 #include "windows/Unit5.h"
 
-#include "os/shell.h"
-#include "windows/line_settings.h"
+#include "answerfile/answerfile.h"
+#include "forms/application.h"
+#include "os/process.h"
+
+#include <string>
 
 using namespace forms;
 
@@ -33,15 +36,20 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm5::TForm5() : TForm(kForm, kLayout) {}
-
-void TForm5::Click(std::string_view control) {
-    if (control == "Button1") Button1Click();
-    if (control == "Button2") Button2Click();
+TForm5::TForm5() : TForm(kForm, kLayout) {
+    OnClick("Button1", &TForm5::Button1Click);
+    OnClick("Button2", &TForm5::Button2Click);
 }
 
 void TForm5::Button1Click() {
-    HandOff(answerfile::DriverKind::PPPoE, Find<TUpDown>("UpDown1"), Find<TUpDown>("UpDown2"), {});
+    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
+    // program would read as 1.
+    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
+                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
+                                      answerfile::kPppoeEncapsulation};
+    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoE, settings))
+        ShowError(failure->what());
+    os::Exit(1);
 }
 
 void TForm5::Button2Click() { os::Exit(1); }

@@ -7,7 +7,6 @@ public:
     TForm5();
 
 private:
-    void Click(std::string_view control) override;
     void Button1Click();
     void Button2Click();
 };

@@ -1,10 +1,9 @@
 // The answer file's exact bytes, how it is appended to, and the hand-off to the setup program.
-#include "files.h"
+#include "support/files.h"
 
 #include "answerfile/answerfile.h"
-#include "os/shell.h"
-#include "rig/rig.h"
-#include "staging/staging_folder.h"
+#include "support/rig.h"
+#include "support/staging_folder.h"
 
 #include <gmock/gmock.h>
 #include <optional>
@@ -71,11 +70,15 @@ const Example kExamples[] = {
 
 std::string TempFolder() { return fs::path(rig::MakeTempFolder(L"answerfile_")).string(); }
 
+void ExpectWritten(const std::optional<os::Failure>& failure) {
+    EXPECT_FALSE(failure) << failure->what();
+}
+
 TEST(AnswerFile, NewFileHoldsExactlyTheKindsText) {
     for (const Example& example : kExamples) {
         SCOPED_TRACE(example.name);
-        std::string path = TempFolder() + "answer.ini";
-        ASSERT_EQ(answerfile::Append(path, example.kind, example.settings), "");
+        std::string path = TempFolder() + answerfile::kAnswerFileName;
+        ExpectWritten(answerfile::Append(path, example.kind, example.settings));
         EXPECT_EQ(files::Read(path), kHead + example.fromLine29);
     }
 }
@@ -94,9 +97,9 @@ TEST(AnswerFile, AppendsAfterOldContentOnALineOfItsOwn) {
     const Example& example = kExamples[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.old)));
-        std::string path = TempFolder() + "answer.ini";
+        std::string path = TempFolder() + answerfile::kAnswerFileName;
         files::Write(path, c.old);
-        ASSERT_EQ(answerfile::Append(path, example.kind, example.settings), "");
+        ExpectWritten(answerfile::Append(path, example.kind, example.settings));
         EXPECT_EQ(files::Read(path), c.keptAs + kHead + example.fromLine29);
     }
 }
@@ -107,10 +110,11 @@ HANDLE Lock(const std::string& path) {
 }
 
 // A failure of the system's is given in its own words; error 0 is one of the program's own.
-void ExpectReported(const std::string& message, const std::string& path, DWORD error) {
-    EXPECT_THAT(message, HasSubstr(path));
+void ExpectReported(const std::optional<os::Failure>& failure, const std::string& path, DWORD error) {
+    ASSERT_TRUE(failure) << "no failure reported";
+    EXPECT_THAT(failure->what(), HasSubstr(path));
     if (error) {
-        EXPECT_THAT(message, HasSubstr(os::SystemErrorText(error)));
+        EXPECT_THAT(failure->what(), HasSubstr(os::SystemErrorText(error)));
     }
 }
 
@@ -119,24 +123,24 @@ TEST(AnswerFile, FailureNamesTheFileGivesTheSystemsReasonAndWritesNothing) {
     {
         SCOPED_TRACE("no folder");
         std::string folder = TempFolder() + "gone";
-        std::string path = folder + "\\answer.ini";
+        std::string path = folder + "\\" + answerfile::kAnswerFileName;
         ExpectReported(answerfile::Append(path, example.kind, example.settings), path, ERROR_PATH_NOT_FOUND);
         EXPECT_FALSE(fs::exists(folder));
     }
     {
         SCOPED_TRACE("file held open by another program");
-        std::string path = TempFolder() + "answer.ini";
+        std::string path = TempFolder() + answerfile::kAnswerFileName;
         files::Write(path, "old");
         HANDLE lock = Lock(path);
-        std::string message = answerfile::Append(path, example.kind, example.settings);
+        auto failure = answerfile::Append(path, example.kind, example.settings);
         CloseHandle(lock);
-        ExpectReported(message, path, ERROR_SHARING_VIOLATION);
+        ExpectReported(failure, path, ERROR_SHARING_VIOLATION);
         EXPECT_EQ(files::Read(path), "old");
     }
 }
 
 TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
-    std::string path = TempFolder() + "answer.ini";
+    std::string path = TempFolder() + answerfile::kAnswerFileName;
     files::Write(path, "old");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -150,42 +154,45 @@ TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
     EXPECT_EQ(files::Read(path), "old");
 }
 
-const std::string kStaging = staging_folder::kPath;
+const std::string kStaging = staging_folder::kPath.string();
+const std::string kAnswers = staging_folder::kAnswerFile.string(), kSetup = staging_folder::kSetupProgram.string();
+const std::string kLinkRefused = std::string(staging::kFolder) + " is a link";
 
-// HandOff works on the real staging folder; each test starts and ends without one.
-class HandOff : public testing::Test {
+// The answer file and the setup program are in the real staging folder; each test starts and
+// ends without one.
+class WriteAndStartSetup : public testing::Test {
 protected:
     void SetUp() override { staging_folder::Remove(); }
     void TearDown() override { staging_folder::Remove(); }
 };
 
-TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
+TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
     // The stub stands in for the setup program and logs its start beside itself.
     const fs::path stub = rig::ProgramFolder() + L"stub.exe";
     enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile, LinkToSetupProgram };
     struct Case {
         const char* name;
         Staged staged;
-        const char* named; // in the message, or nothing when all went well
+        const std::string* named; // in the message, or nothing when all went well
         DWORD error;
         bool started;
     };
     const Case cases[] = {
-        {"no staging folder", Staged::Nothing, "C:\\dsl_tmp\\answer.ini", ERROR_PATH_NOT_FOUND, false},
-        {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, "C:\\dsl_tmp\\answer.ini",
-         ERROR_SHARING_VIOLATION, false},
-        {"no setup program", Staged::FolderOnly, "C:\\dsl_tmp\\install.exe", ERROR_FILE_NOT_FOUND, false},
+        {"no staging folder", Staged::Nothing, &kAnswers, ERROR_PATH_NOT_FOUND, false},
+        {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, &kAnswers, ERROR_SHARING_VIOLATION, false},
+        {"no setup program", Staged::FolderOnly, &kSetup, ERROR_FILE_NOT_FOUND, false},
         {"all in place", Staged::SetupProgram, nullptr, 0, true},
-        {"a link in the folder's place", Staged::LinkToSetupProgram, "C:\\dsl_tmp\\ is a link", 0, false},
+        {"a link in the folder's place", Staged::LinkToSetupProgram, &kLinkRefused, 0, false},
     };
     const Example& example = kExamples[2];
-    const std::string answers = kStaging + "\\answer.ini", log = kStaging + "\\starts.log";
+    const std::string& answers = kAnswers;
+    const std::string log = kStaging + "\\starts.log";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         staging_folder::Remove();
         if (c.staged != Staged::Nothing && c.staged != Staged::LinkToSetupProgram) fs::create_directory(kStaging);
         if (c.staged == Staged::SetupProgram || c.staged == Staged::SetupProgramAndLockedAnswerFile)
-            fs::copy_file(stub, kStaging + "\\install.exe");
+            fs::copy_file(stub, kSetup);
         // What the link leads to holds a setup program, which must not start from there.
         std::optional<rig::FolderLink> link;
         const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
@@ -199,13 +206,13 @@ TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
             lock = Lock(answers);
         }
 
-        std::string message = answerfile::HandOff(example.kind, example.settings);
+        auto failure = answerfile::WriteAndStartSetup(example.kind, example.settings);
         if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
 
         if (c.named) {
-            ExpectReported(message, c.named, c.error);
+            ExpectReported(failure, *c.named, c.error);
         } else {
-            EXPECT_EQ(message, "");
+            ExpectWritten(failure);
         }
         if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram) {
             EXPECT_EQ(files::Read(answers), kHead + example.fromLine29);
@@ -214,10 +221,10 @@ TEST_F(HandOff, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
         // A start logs well within this time; waiting it out is what shows that none came.
         rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
         bool started =
-            fs::exists(kStaging + "\\install.exe") && rig::WaitUntil([&] { return fs::exists(log); }, wait);
+            fs::exists(kSetup) && rig::WaitUntil([&] { return fs::exists(log); }, wait);
         EXPECT_EQ(started, c.started);
         if (started) {
-            EXPECT_THAT(files::Read(log), HasSubstr("C:\\dsl_tmp\\install.exe"));
+            EXPECT_THAT(files::Read(log), HasSubstr(kSetup));
         }
     }
 }

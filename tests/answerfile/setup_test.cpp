@@ -1,8 +1,8 @@
 // The stand-in setup program reads what the writer writes, and says what it cannot use.
-#include "files.h"
+#include "support/files.h"
 
 #include "answerfile/answerfile.h"
-#include "rig/rig.h"
+#include "support/rig.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -23,14 +23,14 @@ struct Result {
 class SetupCopy {
 public:
     SetupCopy() : folder_(rig::MakeTempFolder(L"setup_")) {
-        fs::copy_file(rig::ProgramFolder() + L"..\\package\\driver\\install.exe", folder_ / "install.exe");
+        fs::copy_file(rig::ProgramFolder() + L"..\\package\\driver\\install.exe", folder_ / answerfile::kSetupProgramName);
     }
 
-    std::string AnswerFile() const { return (folder_ / "answer.ini").string(); }
+    std::string AnswerFile() const { return (folder_ / answerfile::kAnswerFileName).string(); }
 
     // Started from this test's folder, so it has to find its answer file by its own path.
     Result Report() const {
-        fs::path program = folder_ / "install.exe", report = folder_ / "report.txt";
+        fs::path program = folder_ / answerfile::kSetupProgramName, report = folder_ / "report.txt";
         rig::Process setup(program.wstring(), rig::ProgramFolder(), {}, L"/report \"" + report.wstring() + L"\"");
         DWORD status = setup.WaitForExit().value_or(STILL_ACTIVE);
         return {status, fs::exists(report) ? files::Read(report) : ""};
@@ -57,7 +57,8 @@ TEST(SetupProgram, ReportsWhatItWouldInstallForEachKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         SetupCopy setup;
-        ASSERT_EQ(answerfile::Append(setup.AnswerFile(), c.kind, c.settings), "");
+        auto failure = answerfile::Append(setup.AnswerFile(), c.kind, c.settings);
+        ASSERT_FALSE(failure) << failure->what();
         Result run = setup.Report();
         EXPECT_EQ(run.status, 0u);
         EXPECT_THAT(run.report, HasSubstr(c.report));

@@ -1,11 +1,11 @@
 // The three configuration windows, each shown on its own: values, spin controls and the
 // hand-off to the setup program.
 #include "answerfile/answerfile.h"
-#include "answerfile/files.h"
+#include "support/files.h"
 #include "os/text.h"
-#include "staging/staging_folder.h"
-#include "welcome.h"
-#include "windows/line_settings.h"
+#include "support/staging_folder.h"
+#include "support/welcome.h"
+#include "encapsulation.h"
 
 #include <commctrl.h>
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace {
 using answerfile::DriverKind;
 using namespace welcome;
 
-const std::filesystem::path kStaging = L"C:\\dsl_tmp";
+const std::filesystem::path& kStaging = staging_folder::kPath;
 
 struct Window {
     const char* name;
@@ -44,7 +44,7 @@ protected:
     ConfigWindow() {
         staging_folder::Remove();
         std::filesystem::create_directory(kStaging);
-        PlaceStub(kStaging.wstring() + L"\\", L"install.exe");
+        PlaceStub(kStaging.wstring() + L"\\", staging_folder::kSetupProgram.filename());
     }
     ~ConfigWindow() override { staging_folder::Remove(); }
 
@@ -114,10 +114,10 @@ TEST_P(ConfigWindow, SpinControlsStopAtBothEnds) {
 TEST_P(ConfigWindow, NextWritesTheAnswerFileStartsTheSetupProgramAndEnds) {
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_EQ(files::Read(kStaging / L"answer.ini"), Expected("0", GetParam().initialVci));
+    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", GetParam().initialVci));
     std::vector<Start> starts = log.WaitFor(1);
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, L"C:\\dsl_tmp\\install.exe");
+    EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
     EXPECT_EQ(starts[0].folder + L"\\", package);
 }
 
@@ -129,14 +129,14 @@ TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigitsEvenOnceItsFi
     SendMessageTimeoutW(VciField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1.000"), SMTO_NORMAL, 5000, &result);
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_EQ(files::Read(kStaging / L"answer.ini"), Expected("0", "1000"));
+    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", "1000"));
 }
 
 // Closing through the frame is the driver type window's to handle: the installation tests cover it.
 TEST_P(ConfigWindow, CancelEndsWithOneAndLeavesNothingBehind) {
     rig::Click(rig::Child(window, L"Button", L"Cancel"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(kStaging / L"answer.ini"));
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
     EXPECT_TRUE(log.Read().empty());
 }
 

@@ -1,5 +1,5 @@
 // The program's window set and the ways it ends.
-#include "welcome.h"
+#include "support/welcome.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +132,8 @@ TEST(Frame, ASecondStartBringsTheFirstCopysBoxBeforeAnotherProgramAndTheBoxHands
     std::wstring package = NewPackageFolder();
     rig::Process first(Program(), package);
     HWND front = first.WaitForWindow(L"TForm1");
+    // Active, as it is when a user clicks it.
+    ASSERT_TRUE(InFront(front));
     rig::Click(rig::Child(front, L"Button", L"User's Guide"));
     HWND box = first.WaitForMessageBox();
     rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);

@@ -1,5 +1,5 @@
 // The front window: its buttons, the reader check, the reader installer and the user's guide.
-#include "welcome.h"
+#include "support/welcome.h"
 
 #include <gtest/gtest.h>
 

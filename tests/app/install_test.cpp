@@ -1,10 +1,10 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
 #include "answerfile/answerfile.h"
-#include "answerfile/files.h"
-#include "staging/staging_folder.h"
-#include "welcome.h"
-#include "windows/line_settings.h"
+#include "support/files.h"
+#include "support/staging_folder.h"
+#include "support/welcome.h"
+#include "encapsulation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using answerfile::DriverKind;
 using namespace welcome;
 using namespace std::chrono_literals;
 
-const std::filesystem::path kStaging = L"C:\\dsl_tmp";
+const std::filesystem::path& kStaging = staging_folder::kPath;
 
 // What a previous run left: two listed names in other letter cases and one file of the user's.
 void Prefill() {
@@ -30,9 +30,10 @@ void Prefill() {
 // lines.
 void WriteCopyScript(const std::wstring& package, const std::string& before = "") {
     PlaceStub(package, L"stub.exe");
+    const std::string folder = kStaging.string(), setup = staging_folder::kSetupProgram.string();
     files::Write(package + L"fillstage.bat", "@echo off\r\n" + before +
-                                                 "if not exist \"C:\\dsl_tmp\" mkdir \"C:\\dsl_tmp\"\r\n"
-                                                 "copy /y \"%~dp0stub.exe\" \"C:\\dsl_tmp\\install.exe\" >nul\r\n");
+                                                 "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
+                                                 "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
 }
 
 // Script lines that wait, a second at a time, until the test puts a file named "go" beside them.
@@ -70,11 +71,11 @@ protected:
     void ExpectHandOff(HWND settings, DriverKind kind, const char* vci, const char* encapsulation) {
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         EXPECT_EQ(program.WaitForExit(), 1u);
-        EXPECT_EQ(files::Read(kStaging / L"answer.ini"),
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
                   answerfile::Text(kind, {"0", vci, EncapsulationCode(kind, encapsulation)}));
         std::vector<Start> starts = log.WaitFor(1);
         ASSERT_EQ(starts.size(), 1u);
-        EXPECT_EQ(starts[0].program, L"C:\\dsl_tmp\\install.exe");
+        EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
         EXPECT_EQ(starts[0].folder + L"\\", package);
     }
 
@@ -147,7 +148,7 @@ TEST_F(DriverInstallation, ClosingTheConfigurationWindowThroughItsFrameEndsWithO
     Prepare(L"PPPoE");
     rig::CloseThroughFrame(program.WaitForWindow(L"TForm5", true, 30s));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(kStaging / L"answer.ini"));
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
     EXPECT_TRUE(log.Read().empty());
 }
 
@@ -167,7 +168,7 @@ TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOn
 
     files::Write(package + L"go", "");
     HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
-    EXPECT_TRUE(std::filesystem::exists(kStaging / L"install.exe"));
+    EXPECT_TRUE(std::filesystem::exists(staging_folder::kSetupProgram));
     ExpectHandOff(settings, DriverKind::PPPoA, "36", "VC MUX");
 }
 

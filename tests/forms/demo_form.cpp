@@ -1,6 +1,6 @@
 #include "demo_form.h"
 
-#include "os/shell.h"
+#include "os/process.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@ namespace {
 
 const FormSpec kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 300, .clientHeight = 200};
 
-const char* const kItems[] = {"One", "Two"};
+const Item kItems[] = {{"One", 1}, {"Two", 2}};
 
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 23, 26}, .picture = "GLYPH"},
@@ -32,24 +32,31 @@ const ControlRow kLayout[] = {
 const FormSpec kBrokenForm{.className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
 
 const ControlRow kBrokenLayout[] = {
-    {.kind = Kind::Button, .name = "Button1", .rect = {8, 8, 75, 17}, .text = "Made first", .tabOrder = 0},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 8, 75, 17}, .text = "Made first", .tabOrder = 0},
     {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1, .picture = "MISSING"},
 };
 
 } // namespace
 
-DemoForm::DemoForm() : TForm(kForm, kLayout) {}
-
-void DemoForm::Click(std::string_view control) {
-    ++clicks;
-    if (control == "Throw") throw std::runtime_error(kDemoFailure);
-    if (control == "Quit") os::Exit(kDemoQuitStatus);
-    if (control == "Broken") {
-        // As the driver install button does: this form gives way to the next.
-        Hide();
-        Broken->ShowModal();
-        os::Exit(kDemoQuitStatus);
-    }
+DemoForm::DemoForm() : TForm(kForm, kLayout) {
+    OnClick("Throw", &DemoForm::ThrowClick);
+    OnClick("Quit", &DemoForm::QuitClick);
+    OnClick("Broken", &DemoForm::BrokenClick);
 }
 
-BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) {}
+void DemoForm::ThrowClick() {
+    throw std::runtime_error(kDemoFailure);
+}
+
+void DemoForm::QuitClick() {
+    os::Exit(kDemoQuitStatus);
+}
+
+void DemoForm::BrokenClick() {
+    // As the driver install button does: this form gives way to the next.
+    Hide();
+    Broken->ShowModal();
+    os::Exit(kDemoQuitStatus);
+}
+
+BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) { OnClick("Missing", &BrokenForm::MissingClick); }

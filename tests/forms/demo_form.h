@@ -7,10 +7,11 @@
 class DemoForm : public forms::TForm {
 public:
     DemoForm();
-    int clicks = 0;
 
 private:
-    void Click(std::string_view control) override;
+    void ThrowClick();
+    void QuitClick();
+    void BrokenClick();
 };
 
 inline DemoForm* Demo = nullptr;
@@ -21,7 +22,7 @@ public:
     BrokenForm();
 
 private:
-    void Click(std::string_view) override {}
+    void MissingClick() {}
 };
 
 inline BrokenForm* Broken = nullptr;

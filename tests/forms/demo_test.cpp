@@ -1,7 +1,7 @@
 // The demo form's program driven from outside: what the application object does with an
 // exception that reaches the message loop.
 #include "demo_form.h"
-#include "rig/rig.h"
+#include "support/rig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ TEST(ApplicationObject, AFailureAfterTheOnlyWindowWasHiddenIsShownAndEndsWithOne
     rig::Process demo(rig::ProgramFolder() + L"forms_demo.exe", rig::ProgramFolder());
     rig::Click(rig::Child(demo.WaitForWindow(L"DemoForm"), L"Button", L"Broken"));
     HWND box = demo.WaitForMessageBox();
-    EXPECT_EQ(rig::MessageText(box), L"The picture MISSING is missing from the program.");
+    std::wstring text = rig::MessageText(box);
+    EXPECT_EQ(text.rfind(L"Could not load the picture MISSING:", 0), 0u) << text;
     rig::Answer(box, IDOK);
     EXPECT_EQ(demo.WaitForExit(), 1u);
 }

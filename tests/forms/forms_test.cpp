@@ -1,11 +1,12 @@
 // The form library with real controls, in this process.
 #include "demo_form.h"
 #include "forms/application.h"
-#include "rig/rig.h"
+#include "support/rig.h"
 
 #include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 #include <thread>
 
 using forms::Application;
@@ -125,6 +126,13 @@ TEST_F(FormLibrary, HintsAndHandCursorFollowTheRows) {
     // The edit box inside the drop-down counts as the drop-down.
     EXPECT_TRUE(setCursor(GetWindow(Control(L"ComboBox"), GW_CHILD)));
     EXPECT_FALSE(setCursor(Control(L"Edit")));
+}
+
+TEST_F(FormLibrary, ApplicationGivesTheShellASingleThreadedApartment) {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
+    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << "apartment type " << type;
 }
 
 TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {

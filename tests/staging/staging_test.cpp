@@ -1,8 +1,9 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
-#include "rig/rig.h"
-#include "staging_folder.h"
+#include "os/shell.h"
+#include "support/rig.h"
+#include "support/staging_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStaging = staging_folder::kPath;
+const fs::path& kStaging = staging_folder::kPath;
 
 std::set<std::string> Contents(const fs::path& folder) {
     std::set<std::string> names;
@@ -87,26 +88,31 @@ private:
     std::wstring previous_;
 };
 
-TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolder) {
+TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     const fs::path driver = rig::ProgramFolder() + L"..\\package\\driver";
     std::set<std::string> payload = Contents(driver);
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    os::StartResult start = staging::StartCopyScript();
-    ASSERT_TRUE(start.started) << start.reason;
-    auto copied = [&](const std::string& name) {
+    os::UniqueHandle script;
+    auto failure = staging::StartCopyScript(script);
+    ASSERT_FALSE(failure) << failure->what();
+    ASSERT_EQ(WaitForSingleObject(script.get(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    EXPECT_EQ(os::ExitStatus(script), 0u);
+    for (const std::string& name : payload) {
         std::error_code error;
-        return fs::file_size(kStaging / name, error) == fs::file_size(driver / name);
-    };
-    EXPECT_TRUE(rig::WaitUntil([&] { return std::ranges::all_of(payload, copied); }));
+        EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
+    }
 }
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    os::StartResult start = staging::StartCopyScript();
-    EXPECT_FALSE(start.started);
-    EXPECT_EQ(start.reason, os::SystemErrorText(ERROR_FILE_NOT_FOUND));
+    os::UniqueHandle script;
+    auto failure = staging::StartCopyScript(script);
+    EXPECT_FALSE(script);
+    ASSERT_TRUE(failure) << "no failure reported";
+    EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
+                                   os::SystemErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Walks through one driver installation (PPPoA, initial values) as a user would, saves a
 // screenshot of each window on the way, and prints the answer file and what the setup program
 // made of it. Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER
-#include "rig/rig.h"
+#include "support/files.h"
+#include "support/rig.h"
+#include "support/staging_folder.h"
 
 #include <cstdio>
 #include <exception>
@@ -59,10 +61,8 @@ int wmain(int argc, wchar_t** argv) {
         std::wstring report = rig::MessageText(setup);
         rig::Answer(setup, IDOK);
 
-        std::ifstream answers(std::filesystem::path(L"C:\\dsl_tmp\\answer.ini"), std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(answers), std::istreambuf_iterator<char>()};
-        std::printf("\n--- C:\\dsl_tmp\\answer.ini ---\n%s\n--- what the setup program reported ---\n",
-                    text.c_str());
+        std::printf("\n--- %s ---\n%s\n--- what the setup program reported ---\n",
+                    staging_folder::kAnswerFile.string().c_str(), files::Read(staging_folder::kAnswerFile).c_str());
         std::wprintf(L"%ls\n", report.c_str());
         return 0;
     } catch (const std::exception& error) {

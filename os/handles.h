@@ -3,7 +3,7 @@
 #include <utility>
 #include <windows.h>
 
-namespace forms {
+namespace os {
 
 template <class Handle, auto Close> class Unique {
 public:
@@ -32,9 +32,15 @@ private:
 
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 
+// CreateFile's failure value is INVALID_HANDLE_VALUE, not null: keep only handles it opened.
+inline void CloseFile(HANDLE file) { CloseHandle(file); }
+using UniqueFile = Unique<HANDLE, CloseFile>;
+// Processes and mutexes: their failure value is null.
+using UniqueHandle = Unique<HANDLE, CloseHandle>;
+
 using UniqueWindow = Unique<HWND, DestroyWindow>;
 using UniqueFont = Unique<HFONT, DeleteGdiObject>;
 using UniqueBitmap = Unique<HBITMAP, DeleteGdiObject>;
 using UniqueKey = Unique<HKEY, RegCloseKey>;
 
-} // namespace forms
+} // namespace os

@@ -1,4 +1,4 @@
-#include "welcome.h"
+#include "support/welcome.h"
 
 #include <filesystem>
 #include <fstream>

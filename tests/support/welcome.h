@@ -1,7 +1,7 @@
 #pragma once
 // Starting welcome.exe for a test, from a package folder of the test's own, and watching what
 // it starts.
-#include "rig/rig.h"
+#include "support/rig.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks the manifest embedded in the program: what Windows reads from it, Wine mostly ignores.
+
+- the common controls, version 6, from the system's side-by-side store;
+- Windows 7, 8, 8.1 and 10/11 declared as supported, so that none runs the program with its
+  Vista behaviour;
+- started as the user who starts it (asInvoker);
+- an architecture that fits the program file, which Windows otherwise refuses to start.
+
+Usage: manifest.py PROGRAM
+"""
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+
+RT_MANIFEST = 24
+CREATEPROCESS_MANIFEST = 1
+ARCHITECTURES = {0x014C: "x86", 0x8664: "amd64"}
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+TRUST = ("{urn:schemas-microsoft-com:asm.v2}", "{urn:schemas-microsoft-com:asm.v3}")
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+COMMON_CONTROLS = {
+    "type": "win32",
+    "name": "Microsoft.Windows.Common-Controls",
+    "version": "6.0.0.0",
+    "publicKeyToken": "6595b64144ccf1df",
+}
+
+
+def read_manifest(image):
+    """The machine the program is built for, and its manifest resource (type 24, name 1)."""
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    if image[pe:pe + 4] != b"PE\0\0":
+        raise ValueError("not a PE file")
+    machine, sections, optional_size = struct.unpack_from("<HH12xH", image, pe + 4)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", image, optional)[0]
+    directories = optional + {0x10B: 96, 0x20B: 112}[magic]
+    resources_rva = struct.unpack_from("<I", image, directories + 2 * 8)[0]
+    table = []
+    for i in range(sections):
+        size, rva, _, raw = struct.unpack_from("<IIII", image, optional + optional_size + 40 * i + 8)
+        table.append((rva, size, raw))
+
+    def offset(rva):
+        for start, size, raw in table:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"address {rva:#x} is in no section")
+
+    root = offset(resources_rva)
+
+    def entry(directory, wanted):
+        named, numbered = struct.unpack_from("<HH", image, root + directory + 12)
+        for i in range(named + numbered):
+            name, target = struct.unpack_from("<II", image, root + directory + 16 + 8 * i)
+            if wanted is None or name == wanted:
+                return target
+        raise ValueError(f"no resource {wanted}")
+
+    by_name = entry(0, RT_MANIFEST) & 0x7FFFFFFF
+    by_language = entry(by_name, CREATEPROCESS_MANIFEST) & 0x7FFFFFFF
+    data = entry(by_language, None)
+    rva, size = struct.unpack_from("<II", image, root + data)
+    return ARCHITECTURES.get(machine, hex(machine)), image[offset(rva):offset(rva) + size]
+
+
+def problems(architecture, manifest):
+    root = ElementTree.fromstring(manifest)
+    fitting = {"*", architecture}
+    identity = root.find(ASM_V1 + "assemblyIdentity")
+    if identity is None or identity.get("processorArchitecture") not in fitting:
+        yield f"the program's identity names no architecture that fits {architecture}"
+
+    bound = [d for d in root.iter(ASM_V1 + "dependentAssembly")
+             if (i := d.find(ASM_V1 + "assemblyIdentity")) is not None
+             and all(i.get(k) == v for k, v in COMMON_CONTROLS.items())
+             and i.get("processorArchitecture") in fitting]
+    if not bound:
+        yield f"no dependency on the common controls 6.0.0.0 for {architecture} or any architecture"
+
+    declared = {os.get("Id", "").lower() for os in root.iter(COMPATIBILITY + "supportedOS")}
+    for guid, system in SUPPORTED_OS.items():
+        if guid not in declared:
+            yield f"{system} is not declared as supported"
+
+    levels = [e.get("level") for ns in TRUST for e in root.iter(ns + "requestedExecutionLevel")]
+    if levels != ["asInvoker"]:
+        yield f"the requested execution level is {levels or 'missing'}, not asInvoker"
+
+
+def main(program):
+    with open(program, "rb") as file:
+        architecture, manifest = read_manifest(file.read())
+    found = list(problems(architecture, manifest))
+    for problem in found:
+        print(f"{program}: {problem}")
+    if not found:
+        print(f"{program}: manifest for {architecture} is complete")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,27 @@
+#pragma once
+// The real staging folder, which tests that touch it empty before and after themselves.
+#include "answerfile/answerfile.h"
+#include "staging/staging.h"
+#include "support/rig.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace staging_folder {
+
+// The folder, without its trailing separator.
+inline const std::filesystem::path kPath = std::filesystem::path(staging::kFolder).parent_path();
+inline const std::filesystem::path kAnswerFile = kPath / answerfile::kAnswerFileName;
+inline const std::filesystem::path kSetupProgram = kPath / answerfile::kSetupProgramName;
+
+// Waits out a program started from the folder, or a copy still closing a file in it.
+inline void Remove() {
+    std::error_code error;
+    bool removed = rig::WaitUntil([&] {
+        std::filesystem::remove_all(kPath, error);
+        return !error;
+    });
+    if (!removed) throw std::runtime_error("could not remove the staging folder: " + error.message());
+}
+
+} // namespace staging_folder
