@@ -116,7 +116,8 @@ void ActivateRunningCopy(const FormSpec& mainForm) {
     HWND main = FindWindowW(os::Widen(mainForm.className).c_str(), os::Widen(mainForm.caption).c_str());
     if (!main) return;
     HWND target = nullptr;
-    EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindSwitchable, reinterpret_cast<LPARAM>(&target));
+    EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindSwitchable,
+                      reinterpret_cast<LPARAM>(&target));
     if (!target) return;
     // Asynchronous: the copy may be busy, and this program waits for nothing.
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);

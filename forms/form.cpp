@@ -222,8 +222,8 @@ void TForm::CreateControls() {
             break;
         case Kind::UpDown: {
             Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
-            SendMessageW(child, UDM_SETBUDDY,
-                         reinterpret_cast<WPARAM>(MadeControl(row->buddy, std::source_location::current()).Handle()), 0);
+            HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
+            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
             // Some systems give a new up-down a width of their own.
             MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);

@@ -42,7 +42,8 @@ std::optional<Failure> Start(const std::string& program, Show show) {
 
 std::optional<Failure> Start(const std::string& program, Show show, UniqueHandle& process) {
     if (!ShellStart(program, show, &process)) return LastFailure("start " + program);
-    if (!process) return Failure("Could not start " + program + ":\nIt was not started as a program of its own.");
+    if (!process)
+        return Failure("Could not start " + program + ":\nIt was not started as a program of its own.");
     return {};
 }
 

@@ -50,15 +50,17 @@ constexpr std::chrono::minutes kCopyTimeBound{10};
 std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
     auto start = std::chrono::steady_clock::now();
     if (!WaitServingMessages(script.get(), kCopyTimeBound))
-        return os::Failure(std::string("The copy script ") + staging::kCopyScript + " did not finish within " +
-                           std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
+        return os::Failure(std::string("The copy script ") + staging::kCopyScript +
+                           " did not finish within " + std::to_string(kCopyTimeBound.count()) +
+                           " minutes. The installation stops.");
     if (unsigned long status = os::ExitStatus(script); status != 0)
         return os::Failure(std::string("The copy script ") + staging::kCopyScript + " ended with status " +
                            std::to_string(status) + ", so the installation files in " + staging::kFolder +
                            " may be incomplete. The installation stops.");
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
-        WaitServingMessages(nullptr, std::chrono::duration_cast<std::chrono::milliseconds>(kLeastCopyTime - waited));
+        WaitServingMessages(nullptr,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kLeastCopyTime - waited));
     return {};
 }
 

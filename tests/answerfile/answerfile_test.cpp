@@ -6,8 +6,8 @@
 #include "support/staging_folder.h"
 
 #include <gmock/gmock.h>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -169,7 +169,13 @@ protected:
 TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
     // The stub stands in for the setup program and logs its start beside itself.
     const fs::path stub = rig::ProgramFolder() + L"stub.exe";
-    enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile, LinkToSetupProgram };
+    enum class Staged {
+        Nothing,
+        FolderOnly,
+        SetupProgram,
+        SetupProgramAndLockedAnswerFile,
+        LinkToSetupProgram,
+    };
     struct Case {
         const char* name;
         Staged staged;
@@ -190,7 +196,8 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         staging_folder::Remove();
-        if (c.staged != Staged::Nothing && c.staged != Staged::LinkToSetupProgram) fs::create_directory(kStaging);
+        if (c.staged != Staged::Nothing && c.staged != Staged::LinkToSetupProgram)
+            fs::create_directory(kStaging);
         if (c.staged == Staged::SetupProgram || c.staged == Staged::SetupProgramAndLockedAnswerFile)
             fs::copy_file(stub, kSetup);
         // What the link leads to holds a setup program, which must not start from there.

@@ -126,7 +126,8 @@ TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigitsEvenOnceItsFi
     EXPECT_EQ(rig::Text(VciField()), L"1,000");
     // As the field reads once the digit-group separator is changed to a point while it shows.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(VciField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1.000"), SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutW(VciField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1.000"), SMTO_NORMAL, 5000,
+                        &result);
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
     EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", "1000"));

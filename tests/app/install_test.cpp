@@ -31,9 +31,9 @@ void Prefill() {
 void WriteCopyScript(const std::wstring& package, const std::string& before = "") {
     PlaceStub(package, L"stub.exe");
     const std::string folder = kStaging.string(), setup = staging_folder::kSetupProgram.string();
-    files::Write(package + L"fillstage.bat", "@echo off\r\n" + before +
-                                                 "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
-                                                 "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
+    files::Write(package + L"fillstage.bat",
+                 "@echo off\r\n" + before + "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
+                 "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
 }
 
 // Script lines that wait, a second at a time, until the test puts a file named "go" beside them.

@@ -29,11 +29,14 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Button, .name = "Broken", .rect = {24, 160, 75, 17}, .text = "Broken", .tabOrder = 6},
 };
 
-const FormSpec kBrokenForm{.className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
+const FormSpec kBrokenForm{
+    .className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
 
 const ControlRow kBrokenLayout[] = {
-    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 8, 75, 17}, .text = "Made first", .tabOrder = 0},
-    {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1, .picture = "MISSING"},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 8, 75, 17}, .text = "Made first",
+     .tabOrder = 0},
+    {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1,
+     .picture = "MISSING"},
 };
 
 } // namespace
@@ -59,4 +62,6 @@ void DemoForm::BrokenClick() {
     os::Exit(kDemoQuitStatus);
 }
 
-BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) { OnClick("Missing", &BrokenForm::MissingClick); }
+BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) {
+    OnClick("Missing", &BrokenForm::MissingClick);
+}

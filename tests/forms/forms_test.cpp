@@ -140,7 +140,8 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
     SetForegroundWindow(form.Handle());
     ASSERT_TRUE(rig::WaitUntil([&] { return GetActiveWindow() == form.Handle(); }, 5s));
     HWND combo = Control(L"ComboBox");
-    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), Control(L"Button", 2), combo};
+    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), Control(L"Button", 2),
+                          combo};
     SetFocus(combo);
     for (HWND expected : order) {
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};

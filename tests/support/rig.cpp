@@ -36,8 +36,8 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     DWORD returned = 0;
     bool made = folder != INVALID_HANDLE_VALUE &&
-                DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &point, point.dataLength + 8, nullptr, 0, &returned,
-                                nullptr);
+                DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &point, point.dataLength + 8, nullptr, 0,
+                                &returned, nullptr);
     if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
     if (!made) RemoveDirectoryW(link.c_str());
     return made;
@@ -51,8 +51,9 @@ void RunOnUnixSide(const char* program, const wchar_t* options, const std::vecto
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     // Through void(*)(), the type-erased function pointer, as GetProcAddress results are used.
     using Erased = void (*)();
-    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<Erased>(GetProcAddress(kernel, "wine_get_unix_file_name")));
-    auto dosName = reinterpret_cast<DosName>(reinterpret_cast<Erased>(GetProcAddress(kernel, "wine_get_dos_file_name")));
+    auto find = [&](const char* name) { return reinterpret_cast<Erased>(GetProcAddress(kernel, name)); };
+    auto unixName = reinterpret_cast<UnixName>(find("wine_get_unix_file_name"));
+    auto dosName = reinterpret_cast<DosName>(find("wine_get_dos_file_name"));
     if (!unixName || !dosName) return;
     wchar_t* dosProgram = dosName(program);
     if (!dosProgram) return;
@@ -67,7 +68,8 @@ void RunOnUnixSide(const char* program, const wchar_t* options, const std::vecto
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
         return;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
@@ -261,7 +263,8 @@ FolderLink::FolderLink(const std::wstring& link, const std::wstring& target) : l
     if (MakeJunction(link, target)) return;
     // Wine does not wait for the Unix programs it starts.
     RunOnUnixSide("/bin/ln", L"-s", {target, link});
-    if (!WaitUntil([&] { return IsLink(link); })) throw std::runtime_error("could not make a link at " + Ascii(link));
+    if (!WaitUntil([&] { return IsLink(link); }))
+        throw std::runtime_error("could not make a link at " + Ascii(link));
 }
 
 FolderLink::~FolderLink() {
