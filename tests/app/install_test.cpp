@@ -36,9 +36,13 @@ void WriteCopyScript(const std::wstring& package, const std::string& before = ""
                  "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
 }
 
-// Script lines that wait, a second at a time, until the test puts a file named "go" beside them.
-const std::string kWaitForGo = ":wait\r\n"
+// Script lines that wait, a second at a time, until the test puts a file named "go" beside them;
+// after a minute they give up and fail.
+const std::string kWaitForGo = "set /a waited=0\r\n"
+                               ":wait\r\n"
                                "if exist \"%~dp0go\" goto go\r\n"
+                               "set /a waited+=1\r\n"
+                               "if %waited% geq 60 exit /b 9\r\n"
                                "ping -n 2 127.0.0.1 >nul\r\n"
                                "goto wait\r\n"
                                ":go\r\n";
