@@ -111,6 +111,8 @@ std::optional<os::Failure> Append(const std::string& path, DriverKind kind, cons
 
 std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings) {
     const std::string folder = staging::kFolder;
+    staging::Hold held;
+    if (held.Refusal()) return held.Refusal();
     // A setup program started without its answers would install the wrong line.
     if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
     return os::Start(folder + kSetupProgramName, os::Show::Normal);

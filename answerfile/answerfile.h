@@ -34,7 +34,7 @@ std::optional<os::Failure> Append(const std::string& path, DriverKind kind, cons
 
 // Appends the answer file in the staging folder and then starts the setup program there. A
 // failure names the file or the program; when the file could not be written the setup program
-// is not started.
+// is not started, and a staging folder that is a link gets neither.
 std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings);
 
 } // namespace answerfile

@@ -1,4 +1,5 @@
 #include "forms/application.h"
+#include "os/one_copy.h"
 #include "os/process.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
@@ -10,9 +11,19 @@
 
 using forms::Application;
 
+// Held for the process's life by the copy of the program that runs.
+constexpr const char* kRunningName = "Veltara.Quarlo-5.Welcome";
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     os::RestrictDllSearchToSystemFolder();
     try {
+        // One copy at a time: two would clean and fill the staging folder, and append to the
+        // answer file, at the same time. A second start only shows the user the first.
+        os::OneCopy copy(kRunningName);
+        if (copy.Another()) {
+            TForm1::ActivateRunningCopy();
+            return 1;
+        }
         Application.Initialize();
         // The first form created is the main window. The driver type window comes last.
         Application.CreateForm(Form1);

@@ -35,7 +35,7 @@ void Paint(HWND window) {
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
     case WM_PAINT:
         Paint(window);

@@ -3,6 +3,7 @@
 #include "os/failure.h"
 #include "os/text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <objbase.h>
 
@@ -31,15 +32,24 @@ void TApplication::Run() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    mainForm_->Show(startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL);
+    WORD state = startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
+    // Maximised and minimised without activation are honoured. Any other state, hidden above all,
+    // shows the window normally: the system may put the start-up state in place of the first
+    // show's, but never of the second's.
+    bool honoured = state == SW_SHOWMAXIMIZED || state == SW_SHOWMINNOACTIVE;
+    mainForm_->Show(honoured ? state : SW_SHOWNORMAL);
+    if (!honoured) mainForm_->Show(SW_SHOWNORMAL);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessMessage(message);
 }
 
 int TApplication::MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    // Task-modal with no owner: every window of the program waits, and the box sits in the
-    // middle of the screen.
-    return ::MessageBoxW(nullptr, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
+    // Owned by the window that is active, so that closing the box gives activation back to it
+    // and not to whatever window comes next, often another program's. With no such window,
+    // task-modal: every window of the program waits.
+    HWND owner = GetActiveWindow();
+    if (owner && !IsWindowVisible(owner)) owner = nullptr;
+    return ::MessageBoxW(owner, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
 }
 
 void TApplication::ShowException(std::string_view message) { ShowError(message); }
@@ -63,6 +73,55 @@ void ProcessMessage(MSG& message) {
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
+}
+
+bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const DWORD count = object ? 1 : 0;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // MWMO_INPUTAVAILABLE: messages already queued but not yet read also end the wait.
+        DWORD woken = MsgWaitForMultipleObjectsEx(count, &object, DWORD(std::max<long long>(left.count(), 0)),
+                                                  QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (count && woken == WAIT_OBJECT_0) return true;
+        if (woken == WAIT_TIMEOUT) return false;
+        if (woken == WAIT_FAILED) throw os::LastFailure("wait");
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(int(message.wParam));
+                return false;
+            }
+            ProcessMessage(message);
+        }
+    }
+}
+
+namespace {
+
+// The first window of a thread that a user could switch to: shown, enabled, with a title bar.
+BOOL CALLBACK FindSwitchable(HWND window, LPARAM found) noexcept {
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+} // namespace
+
+void ActivateRunningCopy(const FormSpec& mainForm) {
+    // Hidden or not, the main form lives as long as the copy.
+    HWND main = FindWindowW(os::Widen(mainForm.className).c_str(), os::Widen(mainForm.caption).c_str());
+    if (!main) return;
+    HWND target = nullptr;
+    EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindSwitchable,
+                      reinterpret_cast<LPARAM>(&target));
+    if (!target) return;
+    // Asynchronous: the copy may be busy, and this program waits for nothing.
+    if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
+    SetForegroundWindow(target);
 }
 
 } // namespace forms

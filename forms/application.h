@@ -2,6 +2,7 @@
 // The application object: owns the forms, runs the message loop and shows what goes wrong.
 #include "forms/form.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ public:
     void Run();
 
     // The system message box with the given text, caption and MB_ flags; returns the button
-    // pressed.
+    // pressed. The window that was active before is active again after it.
     int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
     void ShowException(std::string_view message);
 
@@ -51,5 +52,14 @@ void ShowError(std::string_view text);
 
 // Hands one message to its window, with the dialog keys (Tab, arrows, Enter) of its form.
 void ProcessMessage(MSG& message);
+
+// Serves messages until the object (a process, say) is signalled, true, or the time is up,
+// false; with no object, for the whole time. A request to quit ends the wait early, false, and
+// stays queued for the loop that follows.
+bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout);
+
+// Brings another running copy of this program to the front: the window it waits in, restored if
+// minimised. The copy is found by its main form's class and caption; nothing is created here.
+void ActivateRunningCopy(const FormSpec& mainForm);
 
 } // namespace forms

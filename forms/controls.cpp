@@ -55,10 +55,9 @@ std::string TControl::Text() const {
 }
 
 int TUpDown::Position() const {
-    BOOL failed = FALSE;
-    auto position = int(SendMessageW(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
-    if (failed) throw os::Failure("The field beside " + std::string(Row().name) + " holds no valid number.");
-    return position;
+    // The error flag only says that the field's text no longer parses, as after a change of the
+    // digit-group separator; the position returned is still the control's own.
+    return int(SendMessageW(Handle(), UDM_GETPOS32, 0, 0));
 }
 
 void TUpDown::SetPosition(int position) { SendMessageW(Handle(), UDM_SETPOS32, 0, position); }

@@ -2,10 +2,12 @@
 
 #include "forms/application.h"
 #include "os/failure.h"
+#include "os/process.h"
 #include "os/text.h"
 
 #include <algorithm>
 #include <commctrl.h>
+#include <exception>
 
 namespace forms {
 
@@ -92,10 +94,47 @@ void FitComboBox(HWND combo, const ControlRow& row) {
         SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, row.itemHeight);
 }
 
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window))
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
+struct ThreadWindows {
+    std::vector<HWND> windows;
+    std::exception_ptr failure; // carried past the system's frames, not thrown through them
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) noexcept {
+    auto& found = *reinterpret_cast<ThreadWindows*>(list);
+    try {
+        if (IsWindowVisible(window) && IsWindowEnabled(window)) found.windows.push_back(window);
+        return TRUE;
+    } catch (...) {
+        found.failure = std::current_exception();
+        return FALSE;
+    }
+}
+
+// This thread's top-level windows that are shown and enabled.
+std::vector<HWND> EnabledWindows() {
+    ThreadWindows found;
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&found));
+    if (found.failure) std::rethrow_exception(found.failure);
+    return std::move(found.windows);
+}
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM found) noexcept {
+    if (!IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+bool AnyWindowVisible() {
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// An exception that reached a window procedure: shown, and the program goes on, unless it has
+// no window left on screen, when the user could neither go on nor end it.
+void ReportFailure(std::string_view message) {
+    Application.ShowException(message);
+    if (!AnyWindowVisible()) os::Exit(1);
 }
 
 } // namespace
@@ -114,7 +153,6 @@ TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(f
 
 void TForm::CreateContents() {
     if (contentsCreated_) return;
-    contentsCreated_ = true;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -122,7 +160,16 @@ void TForm::CreateContents() {
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
     if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
-    CreateControls();
+    try {
+        CreateControls();
+    } catch (...) {
+        // A half-made form is never shown: the next show starts over.
+        controls_.clear();
+        while (HWND child = GetWindow(Handle(), GW_CHILD)) DestroyWindow(child);
+        tooltip_.reset();
+        throw;
+    }
+    contentsCreated_ = true;
 }
 
 TForm::~TForm() {
@@ -175,8 +222,8 @@ void TForm::CreateControls() {
             break;
         case Kind::UpDown: {
             Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
-            SendMessageW(child, UDM_SETBUDDY,
-                         reinterpret_cast<WPARAM>(FindControl(row->buddy, std::source_location::current()).Handle()), 0);
+            HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
+            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
             // Some systems give a new up-down a width of their own.
             MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
@@ -227,9 +274,13 @@ const ControlRow* TForm::FindRow(std::string_view name) const {
 }
 
 TControl& TForm::FindControl(std::string_view name, std::source_location where) {
+    CreateContents();
+    return MadeControl(name, where);
+}
+
+TControl& TForm::MadeControl(std::string_view name, std::source_location where) {
     const ControlRow* row = FindRow(name);
     Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
-    CreateContents();
     auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
     Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.", where);
     return **control;
@@ -279,31 +330,36 @@ void TForm::Show(int showCommand) {
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
 int TForm::ShowModal() {
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
-    for (HWND window : disabled) EnableWindow(window, FALSE);
+    // Made before anything changes, so a failure to make it changes nothing.
+    CreateContents();
+    // Undone on every way out.
+    struct Undo {
+        TForm& form;
+        std::vector<HWND> disabled;
+        ~Undo() {
+            form.inModalLoop_ = false;
+            for (HWND window : disabled) EnableWindow(window, TRUE);
+            form.Hide();
+        }
+    } undo{*this, EnabledWindows()};
+    for (HWND window : undo.disabled) EnableWindow(window, FALSE);
 
     modalDone_ = false;
     inModalLoop_ = true;
     Show();
     SetForegroundWindow(Handle());
     MSG message{};
-    bool quit = false;
     while (!modalDone_) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            quit = true;
+            PostQuitMessage(int(message.wParam));
             break;
         }
         ProcessMessage(message);
     }
-    inModalLoop_ = false;
-    for (HWND window : disabled) EnableWindow(window, TRUE);
-    Hide();
-    if (quit) PostQuitMessage(int(message.wParam));
     return IDCANCEL;
 }
 
-LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->window_ = os::UniqueWindow(window);
@@ -316,9 +372,9 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
     try {
         return form->OnMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        Application.ShowException(error.what());
+        ReportFailure(error.what());
     } catch (...) {
-        Application.ShowException("An unexpected error occurred.");
+        ReportFailure("An unexpected error occurred.");
     }
     return 0;
 }
@@ -326,10 +382,19 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam) {
+        // A handler that starts a program or shows a box serves messages meanwhile, and a second
+        // click then would run it twice: clicks that come while one runs are dropped.
+        if (HIWORD(wParam) == BN_CLICKED && lParam && !clicking_) {
             const TControl* control = FromWindow(reinterpret_cast<HWND>(lParam));
             for (const Binding& binding : bindings_)
-                if (control && binding.row == &control->Row()) (this->*binding.handler)();
+                if (control && binding.row == &control->Row()) {
+                    clicking_ = true;
+                    struct Busy {
+                        bool& flag;
+                        ~Busy() { flag = false; }
+                    } busy{clicking_};
+                    (this->*binding.handler)();
+                }
         }
         return 0;
     case WM_CLOSE:

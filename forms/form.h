@@ -30,7 +30,7 @@ public:
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms
-    // cost nothing at start-up; this makes them now.
+    // cost nothing at start-up; this makes them now. It counts as made once all of them exist.
     void CreateContents();
 
     // The form behind a top-level window of this program, or null.
@@ -63,9 +63,11 @@ private:
     };
     void Bind(std::string_view button, Handler handler, std::source_location where);
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TControl& FindControl(std::string_view name, std::source_location where);
+    // The same, without making the controls first.
+    TControl& MadeControl(std::string_view name, std::source_location where);
     const ControlRow* FindRow(std::string_view name) const;
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
@@ -87,6 +89,7 @@ private:
     bool contentsCreated_ = false;
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;
+    bool clicking_ = false;
     bool modalDone_ = false;
 };
 

@@ -35,6 +35,8 @@ inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 // CreateFile's failure value is INVALID_HANDLE_VALUE, not null: keep only handles it opened.
 inline void CloseFile(HANDLE file) { CloseHandle(file); }
 using UniqueFile = Unique<HANDLE, CloseFile>;
+// Processes and mutexes: their failure value is null.
+using UniqueHandle = Unique<HANDLE, CloseHandle>;
 
 using UniqueWindow = Unique<HWND, DestroyWindow>;
 using UniqueFont = Unique<HFONT, DeleteGdiObject>;

@@ -16,8 +16,6 @@ void RestrictDllSearchToSystemFolder() {
     SetDllDirectoryW(L"");
 }
 
-void Pause(unsigned milliseconds) { Sleep(milliseconds); }
-
 void Exit(int status) { std::exit(status); }
 
 } // namespace os

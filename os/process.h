@@ -1,12 +1,11 @@
 #pragma once
-// This process: where it loads DLLs from, pausing it, and ending it.
+// This process: where it loads DLLs from, and ending it.
 namespace os {
 
 // Loads DLLs from the system folder only, so none planted beside the program is picked up;
 // where the system cannot do that, at least none from the current folder.
 void RestrictDllSearchToSystemFolder();
 
-void Pause(unsigned milliseconds);
 [[noreturn]] void Exit(int status);
 
 } // namespace os

@@ -2,8 +2,10 @@
 
 #include "os/files.h"
 #include "os/shell.h"
+#include "os/text.h"
 
 #include <string>
+#include <string_view>
 
 namespace staging {
 
@@ -14,12 +16,47 @@ const std::array<const char*, 24> kLeftovers = {
     "script.inx",   "toolbox.exe",   "handbook.pdf", "booklet_a.pdf", "booklet_b.pdf", "readerkit.exe",
 };
 
-void Clean() {
-    // One delete per name and no search: only what we know we put there goes.
-    for (const char* name : kLeftovers) os::RemoveFile(std::string(kFolder) + name);
-    os::RemoveFolder(kFolder);
+Hold::Hold() {
+    // Without the final backslash, which would name what a link leads to.
+    std::string_view folder = kFolder;
+    std::wstring path = os::Widen(folder.substr(0, folder.size() - 1));
+    // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
+    // removed while held, so no link can take its name.
+    HANDLE handle =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        if (!missing_) refusal_ = os::SystemFailure(std::string("open the staging folder ") + kFolder, error);
+        return;
+    }
+    folder_.reset(handle);
+    // Asked by name, now that the name can no longer change hands.
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        refusal_ = os::LastFailure(std::string("read the staging folder ") + kFolder);
+    else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        refusal_ = os::Failure(std::string("The staging folder ") + kFolder +
+                               " is a link to another place, not a folder of its own. Nothing was deleted or "
+                               "started there. Remove the link and start the installation again.");
 }
 
-std::optional<os::Failure> StartCopyScript() { return os::Start(kCopyScript, os::Show::Hidden); }
+std::optional<os::Failure> Clean() {
+    {
+        Hold folder;
+        if (folder.Refusal()) return folder.Refusal();
+        // A missing folder has nothing to clean, and one made from now on is not ours to clean.
+        if (folder.Missing()) return {};
+        // One delete per name and no search: only what we know we put there goes.
+        for (const char* name : kLeftovers) os::RemoveFile(std::string(kFolder) + name);
+    }
+    os::RemoveFolder(kFolder);
+    return {};
+}
+
+std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process) {
+    return os::Start(kCopyScript, os::Show::Hidden, process);
+}
 
 } // namespace staging

@@ -2,6 +2,7 @@
 // The fixed staging folder on the local disk that the installation runs from, its clean-up
 // before each installation, and the copy script that fills it again.
 #include "os/failure.h"
+#include "os/handles.h"
 
 #include <array>
 #include <optional>
@@ -15,11 +16,30 @@ inline constexpr const char* kCopyScript = ".\\fillstage.bat";
 // What a previous run may have left in the folder, deleted in this order.
 extern const std::array<const char*, 24> kLeftovers;
 
-// Deletes every leftover and then the folder itself, if that left it empty; failures are
-// silent, since there may be nothing to clean.
-void Clean();
+// The staging folder, held so that nobody can rename, remove or replace it while the object
+// lives. Any local user can make the folder, and as a link (junction or symbolic link) it
+// would lead the clean-up, the answer file and the setup program into another folder: a link
+// is refused.
+class Hold {
+public:
+    Hold();
+    // The folder is not there, so there is nothing to hold.
+    bool Missing() const { return missing_; }
+    // Why the program must not work in the folder; empty when it may.
+    const std::optional<os::Failure>& Refusal() const { return refusal_; }
 
-// Starts the copy script hidden and does not wait for it.
-std::optional<os::Failure> StartCopyScript();
+private:
+    os::UniqueFile folder_;
+    bool missing_ = false;
+    std::optional<os::Failure> refusal_;
+};
+
+// Deletes every leftover and then the folder itself, if that left it empty; failures to delete
+// are silent, since there may be nothing to clean. A folder that must not be touched is refused,
+// with nothing deleted.
+std::optional<os::Failure> Clean();
+
+// Starts the copy script hidden and hands back its process.
+std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process);
 
 } // namespace staging

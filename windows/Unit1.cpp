@@ -52,6 +52,8 @@ TForm1::TForm1() : TForm(kForm, kLayout) {
     OnClick("SpeedButton5", &TForm1::SpeedButton5Click);
 }
 
+void TForm1::ActivateRunningCopy() { forms::ActivateRunningCopy(kForm); }
+
 void TForm1::SpeedButton1Click() {
     Hide();
     Form2->ShowModal();

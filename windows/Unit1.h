@@ -5,6 +5,8 @@
 class TForm1 : public forms::TForm {
 public:
     TForm1();
+    // Brings the window that a copy of the program already running waits in to the front.
+    static void ActivateRunningCopy();
 
 private:
     void SpeedButton1Click();

@@ -2,10 +2,15 @@
 
 #include "forms/application.h"
 #include "os/process.h"
+#include "os/shell.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 using namespace forms;
 
@@ -35,21 +40,49 @@ const ControlRow kLayout[] = {
      .font = Arial8Bold, .tabOrder = 5},
 };
 
-// The time the copy script is given to fill the staging folder; nothing checks that it is done.
-constexpr unsigned kCopyTimeMs = 10000;
+// The copy script has at least the time the preparation message has always given it, and on
+// slow media as long as it takes, up to a bound.
+constexpr std::chrono::seconds kLeastCopyTime{10};
+constexpr std::chrono::minutes kCopyTimeBound{10};
+
+// Waits for the copy script, serving messages; a script that did not end, or failed, is a
+// failure.
+std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
+    auto start = std::chrono::steady_clock::now();
+    if (!WaitServingMessages(script.get(), kCopyTimeBound))
+        return os::Failure(std::string("The copy script ") + staging::kCopyScript +
+                           " did not finish within " + std::to_string(kCopyTimeBound.count()) +
+                           " minutes. The installation stops.");
+    if (unsigned long status = os::ExitStatus(script); status != 0)
+        return os::Failure(std::string("The copy script ") + staging::kCopyScript + " ended with status " +
+                           std::to_string(status) + ", so the installation files in " + staging::kFolder +
+                           " may be incomplete. The installation stops.");
+    auto waited = std::chrono::steady_clock::now() - start;
+    if (waited < kLeastCopyTime)
+        WaitServingMessages(nullptr,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kLeastCopyTime - waited));
+    return {};
+}
 
 // Empties the staging folder, has the copy script fill it again, and goes on to the
 // configuration window of the chosen kind. Every way out ends the program.
 [[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
-    staging::Clean();
+    if (auto refusal = staging::Clean()) {
+        ShowError(refusal->what());
+        os::Exit(1);
+    }
     chooser.Hide();
-    if (auto failure = staging::StartCopyScript()) {
+    os::UniqueHandle copy;
+    if (auto failure = staging::StartCopyScript(copy)) {
         // Without the copy script there is nothing to install from.
         ShowError(failure->what());
         os::Exit(1);
     }
     ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
-    os::Pause(kCopyTimeMs);
+    if (auto failure = WaitForCopy(copy)) {
+        ShowError(failure->what());
+        os::Exit(1);
+    }
     configuration.ShowModal();
     os::Exit(1);
 }

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -108,10 +109,13 @@ HANDLE Lock(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// A failure of the system's is given in its own words; error 0 is one of the program's own.
 void ExpectReported(const std::optional<os::Failure>& failure, const std::string& path, DWORD error) {
     ASSERT_TRUE(failure) << "no failure reported";
     EXPECT_THAT(failure->what(), HasSubstr(path));
-    EXPECT_THAT(failure->what(), HasSubstr(os::SystemErrorText(error)));
+    if (error) {
+        EXPECT_THAT(failure->what(), HasSubstr(os::SystemErrorText(error)));
+    }
 }
 
 TEST(AnswerFile, FailureNamesTheFileGivesTheSystemsReasonAndWritesNothing) {
@@ -152,6 +156,7 @@ TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
 
 const std::string kStaging = staging_folder::kPath.string();
 const std::string kAnswers = staging_folder::kAnswerFile.string(), kSetup = staging_folder::kSetupProgram.string();
+const std::string kLinkRefused = std::string(staging::kFolder) + " is a link";
 
 // The answer file and the setup program are in the real staging folder; each test starts and
 // ends without one.
@@ -164,7 +169,13 @@ protected:
 TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
     // The stub stands in for the setup program and logs its start beside itself.
     const fs::path stub = rig::ProgramFolder() + L"stub.exe";
-    enum class Staged { Nothing, FolderOnly, SetupProgram, SetupProgramAndLockedAnswerFile };
+    enum class Staged {
+        Nothing,
+        FolderOnly,
+        SetupProgram,
+        SetupProgramAndLockedAnswerFile,
+        LinkToSetupProgram,
+    };
     struct Case {
         const char* name;
         Staged staged;
@@ -177,6 +188,7 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
         {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, &kAnswers, ERROR_SHARING_VIOLATION, false},
         {"no setup program", Staged::FolderOnly, &kSetup, ERROR_FILE_NOT_FOUND, false},
         {"all in place", Staged::SetupProgram, nullptr, 0, true},
+        {"a link in the folder's place", Staged::LinkToSetupProgram, &kLinkRefused, 0, false},
     };
     const Example& example = kExamples[2];
     const std::string& answers = kAnswers;
@@ -184,9 +196,17 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         staging_folder::Remove();
-        if (c.staged != Staged::Nothing) fs::create_directory(kStaging);
+        if (c.staged != Staged::Nothing && c.staged != Staged::LinkToSetupProgram)
+            fs::create_directory(kStaging);
         if (c.staged == Staged::SetupProgram || c.staged == Staged::SetupProgramAndLockedAnswerFile)
             fs::copy_file(stub, kSetup);
+        // What the link leads to holds a setup program, which must not start from there.
+        std::optional<rig::FolderLink> link;
+        const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
+        if (c.staged == Staged::LinkToSetupProgram) {
+            fs::copy_file(stub, elsewhere + L"install.exe");
+            link.emplace(fs::path(kStaging).wstring(), elsewhere);
+        }
         HANDLE lock = INVALID_HANDLE_VALUE;
         if (c.staged == Staged::SetupProgramAndLockedAnswerFile) {
             files::Write(answers, "old");
@@ -204,6 +224,7 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
         if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram) {
             EXPECT_EQ(files::Read(answers), kHead + example.fromLine29);
         }
+        EXPECT_FALSE(fs::exists(elsewhere + L"answer.ini"));
         // A start logs well within this time; waiting it out is what shows that none came.
         rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
         bool started =

@@ -121,22 +121,22 @@ TEST_P(ConfigWindow, NextWritesTheAnswerFileStartsTheSetupProgramAndEnds) {
     EXPECT_EQ(starts[0].folder + L"\\", package);
 }
 
-TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigits) {
+TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigitsEvenOnceItsFieldNoLongerParses) {
     SetThenStep(VciSpin(), VciField(), 999, VK_UP);
     EXPECT_EQ(rig::Text(VciField()), L"1,000");
+    // As the field reads once the digit-group separator is changed to a point while it shows.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(VciField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1.000"), SMTO_NORMAL, 5000,
+                        &result);
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
     EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", "1000"));
 }
 
-TEST_P(ConfigWindow, CancelAndTheFrameEndWithOneAndLeaveNothingBehind) {
+// Closing through the frame is the driver type window's to handle: the installation tests cover it.
+TEST_P(ConfigWindow, CancelEndsWithOneAndLeavesNothingBehind) {
     rig::Click(rig::Child(window, L"Button", L"Cancel"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-
-    rig::Process again(rig::ProgramFolder() + L"window_host.exe", package, {}, GetParam().host);
-    rig::CloseThroughFrame(again.WaitForWindow(GetParam().className));
-    EXPECT_EQ(again.WaitForExit(), 1u);
-
     EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
     EXPECT_TRUE(log.Read().empty());
 }

@@ -84,19 +84,67 @@ TEST(Frame, DriverInstallTradesTheFrontWindowForTheDriverTypeWindowForGood) {
     EXPECT_EQ(program.WaitForExit(), 1u);
 }
 
-TEST(Frame, FirstShowTakesTheStartUpShowState) {
+TEST(Frame, FirstShowHonoursMaximisedAndMinimisedWithoutActivationAndShowsAnyOtherStateNormally) {
     struct Case {
         WORD showState;
         bool zoomed, iconic;
-    } cases[] = {{SW_SHOWMAXIMIZED, true, false}, {SW_SHOWMINNOACTIVE, false, true}};
+    } cases[] = {{SW_SHOWMAXIMIZED, true, false},
+                 {SW_SHOWMINNOACTIVE, false, true},
+                 {SW_HIDE, false, false},
+                 {SW_SHOWMINIMIZED, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.showState);
         rig::Process program(Program(), NewPackageFolder(), c.showState);
         HWND front = program.WaitForWindow(L"TForm1");
         ASSERT_TRUE(program.WaitForIdle());
+        EXPECT_TRUE(IsWindowVisible(front));
         EXPECT_EQ(bool(IsZoomed(front)), c.zoomed);
         EXPECT_EQ(bool(IsIconic(front)), c.iconic);
     }
+}
+
+// A second start ends by itself, before any window or input, and puts the first copy in front.
+void StartASecondCopy(const std::wstring& package) {
+    rig::Process second(Program(), package);
+    EXPECT_EQ(second.WaitForExit(), 1u);
+}
+
+bool InFront(HWND window) {
+    return rig::WaitUntil([&] { return GetForegroundWindow() == window; });
+}
+
+TEST(Frame, ASecondStartRestoresTheFirstCopysMinimisedWindowAndEndsWithOne) {
+    std::wstring package = NewPackageFolder();
+    rig::Process first(Program(), package, SW_SHOWMINNOACTIVE);
+    HWND front = first.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(first.WaitForIdle());
+    ASSERT_TRUE(IsIconic(front));
+
+    StartASecondCopy(package);
+    EXPECT_TRUE(rig::WaitUntil([&] { return !IsIconic(front); }));
+    EXPECT_TRUE(InFront(front));
+    rig::CloseThroughFrame(front);
+    EXPECT_EQ(first.WaitForExit(), 0u);
+}
+
+// The box has no owner; closing it must not leave another program in front.
+TEST(Frame, ASecondStartBringsTheFirstCopysBoxBeforeAnotherProgramAndTheBoxHandsActivationBack) {
+    std::wstring package = NewPackageFolder();
+    rig::Process first(Program(), package);
+    HWND front = first.WaitForWindow(L"TForm1");
+    // Active, as it is when a user clicks it.
+    ASSERT_TRUE(InFront(front));
+    rig::Click(rig::Child(front, L"Button", L"User's Guide"));
+    HWND box = first.WaitForMessageBox();
+    rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);
+    HWND otherWindow = other.WaitForWindow(L"DemoForm");
+    SetForegroundWindow(otherWindow);
+    ASSERT_TRUE(InFront(otherWindow));
+
+    StartASecondCopy(package);
+    EXPECT_TRUE(InFront(box));
+    rig::Answer(box, IDOK);
+    EXPECT_TRUE(InFront(front));
 }
 
 } // namespace

@@ -104,6 +104,24 @@ TEST_F(Front, WithoutReaderTheGuideAsksForItAndTheInstallerStartsOnlyOnYes) {
     EXPECT_TRUE(IsWindowVisible(front));
 }
 
+// The second click of a double click, handled while the first one's question waits: dropped,
+// so the installer starts once.
+TEST_F(Front, AClickWhileTheButtonsHandlerRunsIsDropped) {
+    PlaceStub(package, L"readerkit.exe");
+    HWND box = Press(L"Acrobat Reader");
+    HWND button = Button(L"Acrobat Reader");
+    DWORD_PTR result = 0;
+    // Sent as the button sends it; a handler run by it would wait in a second box, and time out.
+    EXPECT_TRUE(SendMessageTimeoutW(front, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(button), SMTO_NORMAL, 5000, &result));
+    EXPECT_EQ(program.Windows(L"#32770").size(), 1u);
+    Answer(box, IDYES);
+    log.WaitFor(1);
+    rig::Click(Button(L"Exit"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_EQ(log.Read().size(), 1u);
+}
+
 TEST_F(Front, WithReaderTheInstallerIsNotOfferedAndTheGuideOpensThroughItsAssociation) {
     ScopedKey reader(HKEY_CURRENT_USER, kReaderKey);
     ScopedKey type(HKEY_CLASSES_ROOT, L".pdf", L"WelcomeTest.Document");

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -25,14 +26,26 @@ void Prefill() {
     files::Write(kStaging / L"notes.txt", "mine");
 }
 
-// A package whose copy script puts the stub in place of the setup program.
-void WriteCopyScript(const std::wstring& package) {
+// A package whose copy script puts the stub in place of the setup program, after the given
+// lines.
+void WriteCopyScript(const std::wstring& package, const std::string& before = "") {
     PlaceStub(package, L"stub.exe");
     const std::string folder = kStaging.string(), setup = staging_folder::kSetupProgram.string();
-    files::Write(package + L"fillstage.bat", "@echo off\r\n"
-                                             "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
-                                             "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
+    files::Write(package + L"fillstage.bat",
+                 "@echo off\r\n" + before + "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
+                 "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
 }
+
+// Script lines that wait, a second at a time, until the test puts a file named "go" beside them;
+// after a minute they give up and fail.
+const std::string kWaitForGo = "set /a waited=0\r\n"
+                               ":wait\r\n"
+                               "if exist \"%~dp0go\" goto go\r\n"
+                               "set /a waited+=1\r\n"
+                               "if %waited% geq 60 exit /b 9\r\n"
+                               "ping -n 2 127.0.0.1 >nul\r\n"
+                               "goto wait\r\n"
+                               ":go\r\n";
 
 class DriverInstallation : public testing::Test {
 protected:
@@ -47,6 +60,27 @@ protected:
         HWND front = program.WaitForWindow(L"TForm1");
         rig::Click(rig::Child(front, L"Button", L"Driver Install"));
         return program.WaitForWindow(L"TForm2");
+    }
+
+    // Picks a kind and confirms the preparation message.
+    void Prepare(const wchar_t* kind) {
+        rig::Click(rig::Child(OpenChooser(), L"Button", kind));
+        HWND box = program.WaitForMessageBox();
+        rig::Answer(box, IDOK);
+        ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
+    }
+
+    // Next on a configuration window: the answer file for the kind's initial values, and the setup
+    // program started once.
+    void ExpectHandOff(HWND settings, DriverKind kind, const char* vci, const char* encapsulation) {
+        rig::Click(rig::Child(settings, L"Button", L"Next"));
+        EXPECT_EQ(program.WaitForExit(), 1u);
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
+                  answerfile::Text(kind, {"0", vci, EncapsulationCode(kind, encapsulation)}));
+        std::vector<Start> starts = log.WaitFor(1);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
+        EXPECT_EQ(starts[0].folder + L"\\", package);
     }
 
     StartLog log;
@@ -85,15 +119,7 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     HWND settings = program.WaitForWindow(GetParam().window, true, 30s);
     EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
 
-    rig::Click(rig::Child(settings, L"Button", L"Next"));
-    EXPECT_EQ(program.WaitForExit(), 1u);
-    DriverKind kind = GetParam().kind;
-    EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
-              answerfile::Text(kind, {"0", GetParam().vci, EncapsulationCode(kind, GetParam().encapsulation)}));
-    std::vector<Start> starts = log.WaitFor(1);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
-    EXPECT_EQ(starts[0].folder + L"\\", package);
+    ExpectHandOff(settings, GetParam().kind, GetParam().vci, GetParam().encapsulation);
 }
 
 const Kind kKinds[] = {
@@ -112,12 +138,72 @@ TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAl
     rig::Process again(Program(), package);
     HWND front = again.WaitForWindow(L"TForm1");
     rig::Click(rig::Child(front, L"Button", L"Driver Install"));
-    rig::CloseThroughFrame(again.WaitForWindow(L"TForm2"));
-    EXPECT_EQ(again.WaitForExit(), 1u);
+    HWND chooser = again.WaitForWindow(L"TForm2");
     EXPECT_FALSE(IsWindowVisible(front));
+    rig::CloseThroughFrame(chooser);
+    EXPECT_EQ(again.WaitForExit(), 1u);
 
     EXPECT_EQ(files::Read(kStaging / L"ANSWER.INI"), "[Startup]\r\nstale=1");
     EXPECT_TRUE(std::filesystem::exists(kStaging / L"pack1.cab"));
+}
+
+TEST_F(DriverInstallation, ClosingTheConfigurationWindowThroughItsFrameEndsWithOneAndHandsNothingOff) {
+    WriteCopyScript(package);
+    Prepare(L"PPPoE");
+    rig::CloseThroughFrame(program.WaitForWindow(L"TForm5", true, 30s));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
+    EXPECT_TRUE(log.Read().empty());
+}
+
+// The copy script outlasts the pause; meanwhile the program answers, and a second start ends at
+// once without disturbing it.
+TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOne) {
+    WriteCopyScript(package, kWaitForGo);
+    Prepare(L"PPPoA");
+    std::this_thread::sleep_for(12s);
+    HWND front = program.Windows(L"TForm1").at(0);
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    EXPECT_FALSE(IsWindowVisible(program.Windows(L"TForm4").at(0)));
+
+    rig::Process second(Program(), package);
+    EXPECT_EQ(second.WaitForExit(), 1u);
+
+    files::Write(package + L"go", "");
+    HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
+    EXPECT_TRUE(std::filesystem::exists(staging_folder::kSetupProgram));
+    ExpectHandOff(settings, DriverKind::PPPoA, "36", "VC MUX");
+}
+
+TEST_F(DriverInstallation, AFailedCopyScriptIsReportedWithItsStatusAndEnds) {
+    WriteCopyScript(package, "exit /b 3\r\n");
+    Prepare(L"LAN");
+    HWND box = program.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    EXPECT_NE(text.find(L"fillstage.bat ended with status 3"), std::wstring::npos) << text;
+    rig::Answer(box, IDOK);
+    // Without the configuration window: the program ends by itself.
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_TRUE(log.Read().empty());
+}
+
+// Any local user can put a link where the staging folder goes; nothing is deleted or started
+// through it.
+TEST_F(DriverInstallation, AStagingFolderThatIsALinkIsRefused) {
+    WriteCopyScript(package);
+    std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
+    files::Write(elsewhere + L"pack1.cab", "someone else's");
+    staging_folder::Remove();
+    rig::FolderLink link(kStaging.wstring(), elsewhere);
+
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoA"));
+    HWND box = program.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    EXPECT_NE(text.find(L"C:\\dsl_tmp\\ is a link"), std::wstring::npos) << text;
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + L"pack1.cab"));
 }
 
 TEST_F(DriverInstallation, AMissingCopyScriptIsReportedAndEnds) {

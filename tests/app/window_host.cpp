@@ -1,7 +1,7 @@
-// Shows one configuration window on its own (argument 3, 4 or 5), as the driver type window
-// does after its preparation: modally, ending with status 1 when it is closed through its frame.
+// Shows one configuration window on its own (argument 3, 4 or 5), modally, as the driver type
+// window does after its preparation. Its buttons end the program; if the window is closed
+// instead, the host ends with a status of its own, so that no test takes it for the program's.
 #include "forms/application.h"
-#include "os/process.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -9,6 +9,8 @@
 #include <string_view>
 
 using forms::Application;
+
+constexpr int kHostStatus = 3;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     Application.Initialize();
@@ -20,5 +22,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
                          : which == L"4" ? static_cast<forms::TForm*>(Form4)
                                          : static_cast<forms::TForm*>(Form5);
     form->ShowModal();
-    os::Exit(1);
+    return kHostStatus;
 }

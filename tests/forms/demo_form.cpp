@@ -26,6 +26,17 @@ const ControlRow kLayout[] = {
      .hint = "Raises an error", .cursor = Cursor::HandPoint, .tabOrder = 2},
     {.kind = Kind::SpeedButton, .name = "Quit", .rect = {200, 120, 22, 21}, .text = "Quit", .hint = "Quit",
      .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
+    {.kind = Kind::Button, .name = "Broken", .rect = {24, 160, 75, 17}, .text = "Broken", .tabOrder = 6},
+};
+
+const FormSpec kBrokenForm{
+    .className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
+
+const ControlRow kBrokenLayout[] = {
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 8, 75, 17}, .text = "Made first",
+     .tabOrder = 0},
+    {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1,
+     .picture = "MISSING"},
 };
 
 } // namespace
@@ -33,6 +44,7 @@ const ControlRow kLayout[] = {
 DemoForm::DemoForm() : TForm(kForm, kLayout) {
     OnClick("Throw", &DemoForm::ThrowClick);
     OnClick("Quit", &DemoForm::QuitClick);
+    OnClick("Broken", &DemoForm::BrokenClick);
 }
 
 void DemoForm::ThrowClick() {
@@ -41,4 +53,15 @@ void DemoForm::ThrowClick() {
 
 void DemoForm::QuitClick() {
     os::Exit(kDemoQuitStatus);
+}
+
+void DemoForm::BrokenClick() {
+    // As the driver install button does: this form gives way to the next.
+    Hide();
+    Broken->ShowModal();
+    os::Exit(kDemoQuitStatus);
+}
+
+BrokenForm::BrokenForm() : TForm(kBrokenForm, kBrokenLayout) {
+    OnClick("Missing", &BrokenForm::MissingClick);
 }

@@ -11,9 +11,21 @@ public:
 private:
     void ThrowClick();
     void QuitClick();
+    void BrokenClick();
 };
 
 inline DemoForm* Demo = nullptr;
+
+// A form whose first show fails: its picture is missing from the program.
+class BrokenForm : public forms::TForm {
+public:
+    BrokenForm();
+
+private:
+    void MissingClick() {}
+};
+
+inline BrokenForm* Broken = nullptr;
 
 // The message the throwing button's handler raises.
 inline constexpr const char* kDemoFailure = "The handler failed on purpose.";

@@ -7,6 +7,7 @@ using forms::Application;
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application.Initialize();
     Application.CreateForm(Demo);
+    Application.CreateForm(Broken);
     Application.Run();
     return 0;
 }

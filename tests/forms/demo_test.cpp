@@ -23,4 +23,16 @@ TEST(ApplicationObject, ShowsAnExceptionFromAHandlerAndGoesOn) {
     EXPECT_EQ(demo.WaitForExit(), kDemoQuitStatus);
 }
 
+// The demo form hides itself and shows a form that cannot be made: with no window left on screen,
+// the failure is shown and ends the program, not left running unseen.
+TEST(ApplicationObject, AFailureAfterTheOnlyWindowWasHiddenIsShownAndEndsWithOne) {
+    rig::Process demo(rig::ProgramFolder() + L"forms_demo.exe", rig::ProgramFolder());
+    rig::Click(rig::Child(demo.WaitForWindow(L"DemoForm"), L"Button", L"Broken"));
+    HWND box = demo.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    EXPECT_EQ(text.rfind(L"Could not load the picture MISSING:", 0), 0u) << text;
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(demo.WaitForExit(), 1u);
+}
+
 } // namespace

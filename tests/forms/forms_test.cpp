@@ -3,9 +3,11 @@
 #include "forms/application.h"
 #include "support/rig.h"
 
+#include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <thread>
 
 using forms::Application;
 using namespace std::chrono_literals;
@@ -31,6 +33,7 @@ TEST_F(FormLibrary, ControlsAreStandardWindowsAtTheirRectsInTabOrder) {
     const Expected expected[] = {
         {L"ComboBox", {120, 80, 233, 102}}, {L"Edit", {56, 40, 105, 61}},         {L"Button", {24, 120, 99, 137}},
         {L"Button", {200, 120, 222, 141}},  {L"msctls_updown32", {105, 40, 120, 61}}, {L"Static", {24, 8, 124, 26}},
+        {L"Button", {24, 160, 99, 177}},
     };
     std::vector<HWND> children = rig::Children(form.Handle());
     ASSERT_EQ(children.size(), std::size(expected));
@@ -80,6 +83,14 @@ TEST_F(FormLibrary, UpDownDrivesItsFieldWithDigitGrouping) {
     EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)), 1000);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
+
+    // A text that no longer parses, as after a change of the digit-group separator: the error
+    // flag goes up, but the position is still the control's own, and it is what counts.
+    SetWindowTextW(field, L"1.000");
+    EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)), 1000);
+    EXPECT_TRUE(failed);
+    const forms::ControlRow row{.kind = forms::Kind::UpDown, .name = "UpDown1", .rect = {}};
+    EXPECT_EQ(forms::TUpDown(row, upDown).Position(), 1000);
 }
 
 TEST_F(FormLibrary, ComboBoxIsEditableWithItemsInOrder) {
@@ -129,7 +140,8 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
     SetForegroundWindow(form.Handle());
     ASSERT_TRUE(rig::WaitUntil([&] { return GetActiveWindow() == form.Handle(); }, 5s));
     HWND combo = Control(L"ComboBox");
-    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), combo};
+    const HWND order[] = {Control(L"Edit"), Control(L"Button"), Control(L"Button", 1), Control(L"Button", 2),
+                          combo};
     SetFocus(combo);
     for (HWND expected : order) {
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
@@ -137,6 +149,46 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
         HWND focus = GetFocus();
         EXPECT_TRUE(focus == expected || IsChild(expected, focus)) << "focus on " << focus;
     }
+    form.Hide();
+}
+
+// The copy script's wait, with bounds short enough for a test.
+TEST_F(FormLibrary, WaitServingMessagesServesTheQueueUntilTheSignalOrTheBound) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(event);
+    HWND upDown = Control(L"msctls_updown32");
+    PostMessageW(upDown, UDM_SETPOS32, 0, 500);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(forms::WaitServingMessages(event, 300ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(rig::Text(Control(L"Edit")), L"500");
+
+    std::thread signal([&] {
+        std::this_thread::sleep_for(100ms);
+        SetEvent(event);
+    });
+    EXPECT_TRUE(forms::WaitServingMessages(event, 20s));
+    signal.join();
+
+    // A request to quit ends the wait and is left for the loop that follows.
+    PostQuitMessage(3);
+    EXPECT_FALSE(forms::WaitServingMessages(nullptr, 20s));
+    MSG quit{};
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+    CloseHandle(event);
+}
+
+// No handles or fonts left, say: the failure leaves the program as it was, and the form is made
+// anew on the next show rather than shown half-made.
+TEST_F(FormLibrary, AFormWhoseFirstShowFailsChangesNothingAndIsNotCountedAsMade) {
+    form.Show();
+    BrokenForm broken;
+    EXPECT_THROW(broken.ShowModal(), std::runtime_error);
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+    EXPECT_FALSE(IsWindowVisible(broken.Handle()));
+    EXPECT_TRUE(rig::Children(broken.Handle()).empty());
+    EXPECT_THROW(broken.CreateContents(), std::runtime_error);
     form.Hide();
 }
 

@@ -1,6 +1,7 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
+#include "os/shell.h"
 #include "support/rig.h"
 #include "support/staging_folder.h"
 
@@ -87,24 +88,28 @@ private:
     std::wstring previous_;
 };
 
-TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolder) {
+TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     const fs::path driver = rig::ProgramFolder() + L"..\\package\\driver";
     std::set<std::string> payload = Contents(driver);
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    auto failure = staging::StartCopyScript();
+    os::UniqueHandle script;
+    auto failure = staging::StartCopyScript(script);
     ASSERT_FALSE(failure) << failure->what();
-    auto copied = [&](const std::string& name) {
+    ASSERT_EQ(WaitForSingleObject(script.get(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    EXPECT_EQ(os::ExitStatus(script), 0u);
+    for (const std::string& name : payload) {
         std::error_code error;
-        return fs::file_size(kStaging / name, error) == fs::file_size(driver / name);
-    };
-    EXPECT_TRUE(rig::WaitUntil([&] { return std::ranges::all_of(payload, copied); }));
+        EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
+    }
 }
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    auto failure = staging::StartCopyScript();
+    os::UniqueHandle script;
+    auto failure = staging::StartCopyScript(script);
+    EXPECT_FALSE(script);
     ASSERT_TRUE(failure) << "no failure reported";
     EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
                                    os::SystemErrorText(ERROR_FILE_NOT_FOUND));

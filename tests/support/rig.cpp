@@ -1,13 +1,84 @@
 #include "support/rig.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <winioctl.h>
 
 namespace rig {
 
 namespace {
 
 std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The mount-point form of the reparse data, which the SDK keeps in a driver header.
+struct MountPoint {
+    DWORD tag;
+    WORD dataLength, reserved;
+    WORD substituteOffset, substituteLength, printOffset, printLength;
+    wchar_t paths[2 * MAX_PATH + 8];
+};
+
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+    std::wstring substitute = L"\\??\\" + target;
+    if (substitute.size() + target.size() + 2 > std::size(MountPoint{}.paths)) return false;
+    MountPoint point{};
+    point.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    point.substituteLength = WORD(substitute.size() * sizeof(wchar_t));
+    point.printOffset = WORD(point.substituteLength + sizeof(wchar_t));
+    point.printLength = WORD(target.size() * sizeof(wchar_t));
+    substitute.copy(point.paths, substitute.size());
+    target.copy(point.paths + substitute.size() + 1, target.size());
+    point.dataLength = WORD(8 + point.printOffset + point.printLength + sizeof(wchar_t));
+
+    if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+    HANDLE folder = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD returned = 0;
+    bool made = folder != INVALID_HANDLE_VALUE &&
+                DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &point, point.dataLength + 8, nullptr, 0,
+                                &returned, nullptr);
+    if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
+    if (!made) RemoveDirectoryW(link.c_str());
+    return made;
+}
+
+// Wine cannot make junctions, but shows a Unix symbolic link as one; and it starts Unix programs
+// as it starts Windows ones. Elsewhere this does nothing. Does not wait.
+void RunOnUnixSide(const char* program, const wchar_t* options, const std::vector<std::wstring>& paths) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    using DosName = wchar_t*(CDECL*)(const char*);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    // Through void(*)(), the type-erased function pointer, as GetProcAddress results are used.
+    using Erased = void (*)();
+    auto find = [&](const char* name) { return reinterpret_cast<Erased>(GetProcAddress(kernel, name)); };
+    auto unixName = reinterpret_cast<UnixName>(find("wine_get_unix_file_name"));
+    auto dosName = reinterpret_cast<DosName>(find("wine_get_dos_file_name"));
+    if (!unixName || !dosName) return;
+    wchar_t* dosProgram = dosName(program);
+    if (!dosProgram) return;
+    std::wstring commandLine = L"\"" + std::wstring(dosProgram) + L"\" " + options;
+    HeapFree(GetProcessHeap(), 0, dosProgram);
+    for (const std::wstring& path : paths) {
+        char* name = unixName(path.c_str());
+        if (!name) return;
+        commandLine += L" \"" + std::wstring(name, name + strlen(name)) + L"\"";
+        HeapFree(GetProcessHeap(), 0, name);
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+}
+
+bool IsLink(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
 
 } // namespace
 
@@ -184,6 +255,23 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     if (!ok) throw std::runtime_error("could not write the screenshot " + Ascii(path));
+}
+
+FolderLink::FolderLink(const std::wstring& link, const std::wstring& target) : link_(link) {
+    if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error("something is in the way of a link at " + Ascii(link));
+    if (MakeJunction(link, target)) return;
+    // Wine does not wait for the Unix programs it starts.
+    RunOnUnixSide("/bin/ln", L"-s", {target, link});
+    if (!WaitUntil([&] { return IsLink(link); }))
+        throw std::runtime_error("could not make a link at " + Ascii(link));
+}
+
+FolderLink::~FolderLink() {
+    // A junction goes as an empty folder does; Wine's stand-in goes on the Unix side.
+    if (RemoveDirectoryW(link_.c_str())) return;
+    RunOnUnixSide("/bin/rm", L"-f", {link_});
+    WaitUntil([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 std::wstring ProgramFolder() {

@@ -68,6 +68,20 @@ void Answer(HWND box, int buttonId);
 // Saves what the screen shows of a window, frame included, as a 24-bit BMP file.
 void SaveScreenshot(HWND window, const std::wstring& path);
 
+// A link at a folder's name, leading to another folder, for as long as the object lives: a
+// junction, as any local user can make one.
+class FolderLink {
+public:
+    // Throws when no link could be made.
+    FolderLink(const std::wstring& link, const std::wstring& target);
+    ~FolderLink();
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+
+private:
+    std::wstring link_;
+};
+
 // The folder this test program lies in, with a trailing backslash.
 std::wstring ProgramFolder();
 // A new empty folder under the temporary folder.
