@@ -101,16 +101,23 @@ void (*User32Function(const char* name))() {
     return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
 }
 
+// The dpi the system started with: the primary screen's, unless its scale changed since.
+int SystemDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return logPixels;
+    }();
+    return dpi;
+}
+
 // The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
 // all screens.
 int WindowDpi(HWND window) {
     using GetDpiForWindow = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
-    if (getDpiForWindow) return int(getDpiForWindow(window));
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
 }
 
 // The size of a framed window around a client area, with the frame of a screen of that dpi.
@@ -124,6 +131,13 @@ SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
     else
         AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
     return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Where the form's window goes at that dpi: in the middle of the primary screen.
+RECT CentredFrame(const FormSpec& form, int dpi) {
+    SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
+    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
 }
 
 struct ThreadWindows {
@@ -171,18 +185,22 @@ void ReportFailure(std::string_view message) {
 
 } // namespace
 
-TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(form), layout_(layout) {
+TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout)
+    : look_(form), layout_(layout), dpi_(SystemDpi()) {
     RegisterClassFor(form, Procedure);
-    // Made on the primary screen, where it is centred, so that it takes that screen's dpi. The
-    // window procedure takes ownership of the handle at WM_NCCREATE.
+    // The window procedure takes ownership of the handle at WM_NCCREATE.
+    RECT frame = CentredFrame(form, dpi_);
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
-                         0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this))
+                         frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), this))
         throw os::LastFailure(std::string("create the window ") + form.caption);
-    dpi_ = WindowDpi(Handle());
-    SIZE size = WindowSize(Scaled(form.clientWidth, dpi_), Scaled(form.clientHeight, dpi_), dpi_);
-    SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The primary screen's scale has changed since the system started: sized anew for it.
+    if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
+        dpi_ = dpi;
+        frame = CentredFrame(form, dpi_);
+        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void TForm::CreateContents() {

@@ -94,7 +94,7 @@ private:
     os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<Binding> bindings_;
-    int dpi_ = kDesignDpi;
+    int dpi_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
     bool keyboardUsed_ = false;
