@@ -6,7 +6,6 @@
 #include "os/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <objbase.h>
@@ -109,6 +108,24 @@ Pixels DecodePng(const char* name, int dpi) {
     return pixels;
 }
 
+// Along one axis: the source pixels that a new pixel covers, from the first, and how much of each.
+struct Span {
+    size_t first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Span> Spans(int from, int to) {
+    const double step = double(from) / to;
+    std::vector<Span> spans(static_cast<size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        const double low = i * step, high = low + step;
+        spans[i].first = size_t(low);
+        for (int v = int(low); v < high && v < from; ++v)
+            spans[i].weights.push_back(std::min(high, v + 1.0) - std::max(low, double(v)));
+    }
+    return spans;
+}
+
 os::UniqueBitmap ToBitmap(const Pixels& pixels) {
     BITMAPINFO format = Format32(pixels.width, pixels.height);
     void* bits = nullptr;
@@ -139,18 +156,18 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
           "A picture to scale has no pixels, or fewer than its size says.");
     constexpr uint32_t kColour = 0xFFFFFF;
     const uint32_t seeThrough = source.data[size_t(source.height - 1) * source.width] & kColour;
-    const double stepX = double(source.width) / width, stepY = double(source.height) / height;
+    const std::vector<Span> columns = Spans(source.width, width), rows = Spans(source.height, height);
     Pixels target{width, height, std::vector<uint32_t>(size_t(width) * height)};
     for (int y = 0; y < height; ++y) {
-        const double top = y * stepY, bottom = top + stepY;
+        const Span& row = rows[y];
         for (int x = 0; x < width; ++x) {
-            const double left = x * stepX, right = left + stepX;
+            const Span& column = columns[x];
             double sum[3] = {}, opaque = 0, clear = 0;
-            for (int v = int(top); v < bottom && v < source.height; ++v) {
-                double high = std::min(bottom, v + 1.0) - std::max(top, double(v));
-                for (int u = int(left); u < right && u < source.width; ++u) {
-                    double weight = high * (std::min(right, u + 1.0) - std::max(left, double(u)));
-                    uint32_t pixel = source.data[size_t(v) * source.width + u] & kColour;
+            for (size_t j = 0; j < row.weights.size(); ++j) {
+                const uint32_t* line = &source.data[(row.first + j) * source.width + column.first];
+                for (size_t i = 0; i < column.weights.size(); ++i) {
+                    const double weight = row.weights[j] * column.weights[i];
+                    const uint32_t pixel = line[i] & kColour;
                     if (pixel == seeThrough) {
                         clear += weight;
                         continue;
@@ -167,7 +184,7 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
             }
             out = 0;
             for (int c = 0; c < 3; ++c)
-                out |= uint32_t(std::lround(sum[c] / opaque)) << (8 * c);
+                out |= uint32_t(sum[c] / opaque + 0.5) << (8 * c); // rounded: no part is negative
             // A blend that happens to hit the see-through colour must still show.
             if (out == seeThrough) out ^= 1;
         }
