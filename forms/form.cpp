@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace forms {
@@ -136,7 +137,8 @@ SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
 // Where the form's window goes at that dpi: in the middle of the primary screen.
 RECT CentredFrame(const FormSpec& form, int dpi) {
     SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
-    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
     return {left, top, left + size.cx, top + size.cy};
 }
 
@@ -198,8 +200,8 @@ TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout)
     if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
         dpi_ = dpi;
         frame = CentredFrame(form, dpi_);
-        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -294,15 +296,21 @@ void TForm::CreateControls() {
 // when the window moves to a screen of another scale. (Some systems also give a new up-down a
 // width of its own, which this undoes.)
 void TForm::LayOut() {
-    // The fonts in use go once every control has its new one.
+    // The fonts in use go once every control has its new one; when a step fails, some controls
+    // still use them, so they stay.
     std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
-    for (const auto& control : controls_) {
-        const ControlRow& row = control->Row();
-        if (HWND window = control->Handle())
-            SendMessageW(window, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
-        control->ScaleTo(dpi_);
-        if (row.kind == Kind::ComboBox) FitComboBox(control->Handle(), row, dpi_);
+    try {
+        for (const auto& control : controls_) {
+            const ControlRow& row = control->Row();
+            if (HWND window = control->Handle())
+                SendMessageW(window, WM_SETFONT,
+                             reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
+            control->ScaleTo(dpi_);
+            if (row.kind == Kind::ComboBox) FitComboBox(control->Handle(), row, dpi_);
+        }
+    } catch (...) {
+        std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
+        throw;
     }
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
