@@ -1,6 +1,7 @@
 #include "forms/controls.h"
 
-#include "forms/check.h"
+#include "forms/picture.h"
+#include "forms/scale.h"
 #include "os/failure.h"
 #include "os/text.h"
 
@@ -9,14 +10,6 @@
 namespace forms {
 
 namespace {
-
-os::UniqueBitmap LoadPicture(const char* name) {
-    Check(name != nullptr, "A picture row names no bitmap.");
-    auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), os::Widen(name).c_str(),
-                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) throw os::LastFailure(std::string("load the picture ") + name);
-    return os::UniqueBitmap(bitmap);
-}
 
 SIZE PictureSize(HBITMAP bitmap) {
     BITMAP info{};
@@ -47,6 +40,11 @@ RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.
 
 } // namespace
 
+void TControl::ScaleTo(int dpi) {
+    Rect r = Scaled(row_.rect, dpi);
+    MoveWindow(window_, r.left, r.top, r.width, r.height, FALSE);
+}
+
 std::string TControl::Text() const {
     int length = GetWindowTextLengthW(window_);
     std::wstring text(length + 1, L'\0');
@@ -62,8 +60,11 @@ int TUpDown::Position() const {
 
 void TUpDown::SetPosition(int position) { SendMessageW(Handle(), UDM_SETPOS32, 0, position); }
 
-TSpeedButton::TSpeedButton(const ControlRow& row, HWND window)
-    : TControl(row, window), glyph_(LoadPicture(row.picture)) {}
+// The round glyph grows with the button, and so does the area that takes the clicks.
+void TSpeedButton::ScaleTo(int dpi) {
+    TControl::ScaleTo(dpi);
+    glyph_ = LoadPicture(Row().picture, dpi);
+}
 
 void TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
     RECT face = item.rcItem;
@@ -80,17 +81,27 @@ void TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
     }
 }
 
-TImage::TImage(const ControlRow& row) : TControl(row, nullptr), picture_(LoadPicture(row.picture)) {}
+void TImage::ScaleTo(int dpi) {
+    origin_ = {Scaled(Row().rect.left, dpi), Scaled(Row().rect.top, dpi)};
+    picture_ = LoadPicture(Row().picture, dpi);
+}
 
-void TImage::Paint(HDC dc) const {
+RECT TImage::Bounds() const {
     // Sized to its picture: the picture's own size wins over the row's.
     SIZE size = PictureSize(picture_.get());
-    RECT target{Row().rect.left, Row().rect.top, Row().rect.left + size.cx, Row().rect.top + size.cy};
-    DrawTransparent(dc, picture_.get(), target);
+    return {origin_.x, origin_.y, origin_.x + size.cx, origin_.y + size.cy};
+}
+
+void TImage::Paint(HDC dc) const {
+    DrawTransparent(dc, picture_.get(), Bounds());
+}
+
+void TBevel::ScaleTo(int dpi) {
+    box_ = ToRect(Scaled(Row().rect, dpi));
 }
 
 void TBevel::Paint(HDC dc) const {
-    RECT box = ToRect(Row().rect);
+    RECT box = box_;
     DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
 }
 

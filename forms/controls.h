@@ -19,6 +19,8 @@ public:
     const ControlRow& Row() const { return row_; }
     HWND Handle() const { return window_; }
     std::string Text() const;
+    // Sizes and places the control for a screen of the given dpi; its font is the form's.
+    virtual void ScaleTo(int dpi);
 
 private:
     const ControlRow& row_;
@@ -51,7 +53,8 @@ public:
 // Draws a bitmap glyph; the colour of its bottom-left pixel is see-through.
 class TSpeedButton : public TControl {
 public:
-    TSpeedButton(const ControlRow& row, HWND window);
+    using TControl::TControl;
+    void ScaleTo(int dpi) override;
     void Draw(const DRAWITEMSTRUCT& item, bool showFocus) const;
 
 private:
@@ -61,10 +64,14 @@ private:
 // A picture at its natural size; the colour of its bottom-left pixel is see-through.
 class TImage : public TControl {
 public:
-    explicit TImage(const ControlRow& row);
+    explicit TImage(const ControlRow& row) : TControl(row, nullptr) {}
+    void ScaleTo(int dpi) override;
+    // Where it is painted in the form's client area.
+    RECT Bounds() const;
     void Paint(HDC dc) const;
 
 private:
+    POINT origin_{};
     os::UniqueBitmap picture_;
 };
 
@@ -72,7 +79,12 @@ private:
 class TBevel : public TControl {
 public:
     explicit TBevel(const ControlRow& row) : TControl(row, nullptr) {}
+    void ScaleTo(int dpi) override;
+    RECT Bounds() const { return box_; }
     void Paint(HDC dc) const;
+
+private:
+    RECT box_{};
 };
 
 } // namespace forms

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <exception>
+#include <iterator>
+#include <utility>
 
 namespace forms {
 
@@ -79,19 +81,65 @@ int WindowHeight(HWND window) {
     return rect.bottom - rect.top;
 }
 
-// Gives a drop-down its row's closed height and list item height.
-void FitComboBox(HWND combo, const ControlRow& row) {
+// Gives a drop-down its row's closed height and list item height, at the given dpi.
+void FitComboBox(HWND combo, const ControlRow& row, int dpi) {
     // The closed height is the field height plus a frame, but systems disagree on what
     // CB_GETITEMHEIGHT reports for the field: measure the frame instead.
     auto field = int(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
     SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
     int frame = WindowHeight(combo) - field;
-    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), row.rect.height - frame);
+    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), Scaled(row.rect.height, dpi) - frame);
     // Some systems set the list's item height only for owner-drawn lists through the combo box.
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
     if (row.itemHeight > 0 && GetComboBoxInfo(combo, &parts))
-        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, row.itemHeight);
+        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, Scaled(row.itemHeight, dpi));
+}
+
+// A function that older systems lack: looked up, not imported, so that the program still starts
+// there.
+void (*User32Function(const char* name))() {
+    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
+}
+
+// The dpi the system started with: the primary screen's, unless its scale changed since.
+int SystemDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return logPixels;
+    }();
+    return dpi;
+}
+
+// The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
+// all screens.
+int WindowDpi(HWND window) {
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
+    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
+}
+
+// The size of a framed window around a client area, with the frame of a screen of that dpi.
+SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi =
+        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
+    RECT frame{0, 0, clientWidth, clientHeight};
+    if (adjustForDpi)
+        adjustForDpi(&frame, kFrameStyle, FALSE, 0, UINT(dpi));
+    else
+        AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Where the form's window goes at that dpi: in the middle of the primary screen.
+RECT CentredFrame(const FormSpec& form, int dpi) {
+    SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
+    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
 }
 
 struct ThreadWindows {
@@ -139,16 +187,22 @@ void ReportFailure(std::string_view message) {
 
 } // namespace
 
-TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout) : look_(form), layout_(layout) {
+TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout)
+    : look_(form), layout_(layout), dpi_(SystemDpi()) {
     RegisterClassFor(form, Procedure);
-    RECT frame{0, 0, form.clientWidth, form.clientHeight};
-    AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-    int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    // Centred on the screen. The window procedure takes ownership of the handle at WM_NCCREATE.
+    // The window procedure takes ownership of the handle at WM_NCCREATE.
+    RECT frame = CentredFrame(form, dpi_);
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
-                         (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                         width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this))
+                         frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), this))
         throw os::LastFailure(std::string("create the window ") + form.caption);
+    // The primary screen's scale has changed since the system started: sized anew for it.
+    if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
+        dpi_ = dpi;
+        frame = CentredFrame(form, dpi_);
+        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void TForm::CreateContents() {
@@ -195,10 +249,9 @@ void TForm::CreateControls() {
             continue;
         }
         WindowClass windowClass = ClassFor(*row);
-        HWND child = CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
-                                   WS_CHILD | WS_VISIBLE | windowClass.style, row->rect, Handle(), id++);
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row->font.name ? row->font : look_.font)),
-                     FALSE);
+        HWND child =
+            CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
+                          WS_CHILD | WS_VISIBLE | windowClass.style, Scaled(row->rect, dpi_), Handle(), id++);
         std::unique_ptr<TControl> control;
         switch (row->kind) {
         case Kind::Button:
@@ -217,7 +270,6 @@ void TForm::CreateControls() {
             for (const Item& item : row->items)
                 SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
             SetWindowTextW(child, os::Widen(row->text).c_str());
-            FitComboBox(child, *row);
             control = std::make_unique<TComboBox>(*row, child);
             break;
         case Kind::UpDown: {
@@ -225,8 +277,6 @@ void TForm::CreateControls() {
             HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
             SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
             SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
-            // Some systems give a new up-down a width of their own.
-            MoveWindow(child, row->rect.left, row->rect.top, row->rect.width, row->rect.height, FALSE);
             auto upDown = std::make_unique<TUpDown>(*row, child);
             upDown->SetPosition(row->position);
             control = std::move(upDown);
@@ -239,6 +289,37 @@ void TForm::CreateControls() {
         AddHint(*control);
         controls_.push_back(std::move(control));
     }
+    LayOut();
+}
+
+// Fonts, sizes, places and pictures for the form's dpi: when the controls are made, and again
+// when the window moves to a screen of another scale. (Some systems also give a new up-down a
+// width of its own, which this undoes.)
+void TForm::LayOut() {
+    // The fonts in use go once every control has its new one; when a step fails, some controls
+    // still use them, so they stay.
+    std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
+    try {
+        for (const auto& control : controls_) {
+            const ControlRow& row = control->Row();
+            if (HWND window = control->Handle())
+                SendMessageW(window, WM_SETFONT,
+                             reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
+            control->ScaleTo(dpi_);
+            if (row.kind == Kind::ComboBox) FitComboBox(control->Handle(), row, dpi_);
+        }
+    } catch (...) {
+        std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
+        throw;
+    }
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TForm::ChangeDpi(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (contentsCreated_) LayOut();
 }
 
 void TForm::AddHint(const TControl& control) {
@@ -257,11 +338,11 @@ void TForm::AddHint(const TControl& control) {
 
 HFONT TForm::FontFor(const Font& font) {
     for (auto& [made, handle] : fonts_)
-        if (std::string_view(made.name) == font.name && made.height == font.height && made.bold == font.bold)
+        if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold)
             return handle.get();
-    HFONT handle = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
+    HFONT handle = CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
     if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
@@ -429,6 +510,10 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ACTIVATE:
         Activate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_DPICHANGED:
+        // Moved to a screen of another scale; the system suggests the window's new place.
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     }
     return DefWindowProcW(Handle(), message, wParam, lParam);

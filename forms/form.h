@@ -6,6 +6,7 @@
 #include "forms/controls.h"
 #include "os/handles.h"
 #include "forms/layout.h"
+#include "forms/scale.h"
 
 #include <memory>
 #include <span>
@@ -40,6 +41,12 @@ public:
     // Every button row has a handler; called once the subclass has made its bindings.
     void CheckBindings() const;
 
+    // The dpi of the screen the form is on, which its layout is scaled to.
+    int Dpi() const { return dpi_; }
+    const FormSpec& Spec() const { return look_; }
+    // The controls made so far, in tab order.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+
 protected:
     // Binds a handler to a button row of the layout; the name is checked at once.
     template <class Form>
@@ -71,6 +78,8 @@ private:
     const ControlRow* FindRow(std::string_view name) const;
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
+    void LayOut();
+    void ChangeDpi(int dpi, const RECT& suggested);
     void AddHint(const TControl& control);
     HFONT FontFor(const Font& font);
     void Paint();
@@ -85,6 +94,7 @@ private:
     os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<Binding> bindings_;
+    int dpi_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
     bool keyboardUsed_ = false;

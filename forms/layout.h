@@ -8,13 +8,13 @@ namespace forms {
 
 struct Font {
     const char* name = nullptr; // none: the form's own font
-    int height = 0;             // character height in pixels, negative as CreateFont takes it
+    int points = 0;             // 8 points are 11 pixels high at 96 dpi
     bool bold = false;
 };
 
-inline constexpr Font MsSansSerif8{"MS Sans Serif", -11, false};
-inline constexpr Font Arial8{"Arial", -11, false};
-inline constexpr Font Arial8Bold{"Arial", -11, true};
+inline constexpr Font MsSansSerif8{"MS Sans Serif", 8, false};
+inline constexpr Font Arial8{"Arial", 8, false};
+inline constexpr Font Arial8Bold{"Arial", 8, true};
 
 struct Rect {
     int left, top, width, height;

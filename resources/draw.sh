@@ -3,6 +3,9 @@
 #   artwork.bmp  448 x 335, 24-bit BMP: the whole client area of the front window
 #   glyph.bmp     23 x 26,  24-bit BMP: the round button face (background #F0F0F0 is see-through)
 #   welcome.ico   32 x 32,  256-colour icon with a transparency mask
+# and the artwork and the glyph again for screens at 150 % and 200 % (144 and 192 dpi), drawn
+# afresh at that size rather than stretched, as 24-bit PNG to keep the program small:
+#   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
 # Usage: bash resources/draw.sh
 # Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
 # same on every run.
@@ -29,7 +32,9 @@ export MAGICK_THREAD_LIMIT=1
 
 W=448 H=335
 S=4                 # the artwork is drawn 4 times larger, then scaled down (smooth edges)
-BORDER='#0B2A4A'    # the 1-pixel frame; the program makes exactly this colour see-through
+P=100               # the scale being drawn, in percent
+A=$S                # the drawing scale of the scene: S at P percent
+BORDER='#0B2A4A'    # the frame, one design pixel wide; the program makes exactly this colour see-through
 
 # ---------------------------------------------------------------------------------------------
 # Helpers
@@ -47,6 +52,12 @@ mix() {
 
 # q K: K quarter units as a decimal number (for sub-pixel steps at the 4x drawing scale)
 q() { printf '%d.%02d' $(($1 / 4)) $(($1 % 4 * 25)); }
+
+# px N: N design pixels at P percent, rounded as the program rounds (half away from zero)
+px() { echo $((($1 * P + 50) / 100)); }
+
+# pt N: N points at P percent, as a decimal number
+pt() { printf '%d.%02d' $(($1 * P / 100)) $(($1 * P % 100)); }
 
 # ---------------------------------------------------------------------------------------------
 # 1. artwork.bmp
@@ -203,7 +214,7 @@ pop graphic-context
 EOF
 }
 
-# Gradients used by the scene (in 1x units; the whole scene is scaled by S)
+# Gradients used by the scene (in 1x units; the whole scene is scaled by A)
 defs_mvg() {
   cat <<EOF
 push defs
@@ -249,7 +260,7 @@ EOF
 # Background, swooshes and header band
 scene_back_mvg() {
   cat <<EOF
-affine $S 0 0 $S 0 0
+affine $A 0 0 $A 0 0
 $(defs_mvg)
 stroke none
 push graphic-context
@@ -300,7 +311,7 @@ EOF
 # Soft shadows (drawn alone, blurred, then laid on the background)
 shadow_mvg() {
   cat <<EOF
-affine $S 0 0 $S 0 0
+affine $A 0 0 $A 0 0
 stroke none
 fill '#0A2640'
 fill-opacity 0.22
@@ -315,7 +326,7 @@ EOF
 # Card behind the four labels, cable and modem
 scene_front_mvg() {
   cat <<EOF
-affine $S 0 0 $S 0 0
+affine $A 0 0 $A 0 0
 $(defs_mvg)
 stroke '#C4D3E3'
 stroke-width 1
@@ -333,20 +344,49 @@ $(modem_mvg)
 EOF
 }
 
-"$IM" -size $((W * S))x$((H * S)) xc:white -draw "$(scene_back_mvg)" "$tmp/back.png"
-"$IM" -size $((W * S))x$((H * S)) xc:none -draw "$(shadow_mvg)" -channel A -blur 0x$((5 * S)) +channel "$tmp/shadow.png"
-"$IM" -size $((W * S))x$((H * S)) xc:none -draw "$(scene_front_mvg)" "$tmp/front.png"
-"$IM" "$tmp/back.png" "$tmp/shadow.png" -composite "$tmp/front.png" -composite \
-  -filter Box -resize ${W}x${H}! "$tmp/scene.png"
+# draw_artwork PERCENT OUTPUT...: the artwork at that scale, written with ImageMagick's output
+# options and file given
+draw_artwork() {
+  P=$1 A=$((S * $1 / 100))
+  local out=("${@:2}") w h
+  w=$(px $W) h=$(px $H)
+  "$IM" -size $((W * A))x$((H * A)) xc:white -draw "$(scene_back_mvg)" "$tmp/back.png"
+  "$IM" -size $((W * A))x$((H * A)) xc:none -draw "$(shadow_mvg)" -channel A -blur 0x$((5 * A)) +channel "$tmp/shadow.png"
+  "$IM" -size $((W * A))x$((H * A)) xc:none -draw "$(scene_front_mvg)" "$tmp/front.png"
+  "$IM" "$tmp/back.png" "$tmp/shadow.png" -composite "$tmp/front.png" -composite \
+    -filter Box -resize "${w}x${h}!" "$tmp/scene.png"
 
-# Text, drawn at the final size so that it stays crisp.
+  # Text, drawn at the final size so that it stays crisp.
+  label_args=()
+  local LABEL_COLOUR='#143B63'
+  label "Driver Install" 398 98 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
+  label "Acrobat Reader" 398 131 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
+  label "User's Guide" 398 165 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
+  label "Exit" 398 194 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
+  label "Veltara" 54 24 "$BRAND" 25 '#FFFFFF' left
+  label "Quarlo-5 USB ADSL Modem" 54 50 "$SANS_BOLD" 16 '#DCEBFA' left
+  label "Welcome" 24 96 "$BRAND" 20 '#1C5A99' left
+  label "Installation of your ADSL modem" 24 116 "$SANS" 11 '#3C5D7E' left
+  label "Installation Package" 12 324 "$SANS" 9 '#C9DCEF' left
+  "$IM" "$tmp/scene.png" "${label_args[@]}" "$tmp/text.png"
+
+  # The frame colour may appear nowhere inside, so nudge any chance match by one step, then
+  # frame: one design pixel wide, rounded.
+  local frame=() i
+  for ((i = 0; i < $(px 1); i++)); do
+    frame+=(-draw "rectangle $i,$i $((w - 1 - i)),$((h - 1 - i))")
+  done
+  "$IM" "$tmp/text.png" -fuzz 0 -fill '#0B2A4B' -opaque "$BORDER" \
+    -fill none -stroke "$BORDER" -strokewidth 1 +antialias "${frame[@]}" -type TrueColor "${out[@]}"
+}
+
 # label TEXT X CENTRE_Y FONT SIZE COLOUR left|right: the ink starts (left) or ends (right) at X
-# and is vertically centred on CENTRE_Y
-label_args=()
+# and is vertically centred on CENTRE_Y; all in design units, drawn at P percent
 IDENTIFY=/usr/bin/identify
 [ -x "$IDENTIFY" ] || IDENTIFY=identify
 label() {
-  local text=$1 x=$2 cy=$3 font=$4 size=$5 colour=$6 align=$7 png
+  local text=$1 x cy font=$4 size colour=$6 align=$7 png
+  x=$(px "$2") cy=$(px "$3") size=$(pt "$5")
   png="$tmp/label${#label_args[@]}.png"
   "$IM" -background none -fill "$colour" -font "$font" -pointsize "$size" label:"$text" -trim +repage "$png"
   local w h
@@ -355,23 +395,11 @@ label() {
   label_args+=("$png" -geometry "+${x}+$((cy - h / 2))" -composite)
 }
 
-LABEL_COLOUR='#143B63'
-label "Driver Install" 398 98 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-label "Acrobat Reader" 398 131 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-label "User's Guide" 398 165 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-label "Exit" 398 194 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-label "Veltara" 54 24 "$BRAND" 25 '#FFFFFF' left
-label "Quarlo-5 USB ADSL Modem" 54 50 "$SANS_BOLD" 16 '#DCEBFA' left
-label "Welcome" 24 96 "$BRAND" 20 '#1C5A99' left
-label "Installation of your ADSL modem" 24 116 "$SANS" 11 '#3C5D7E' left
-label "Installation Package" 12 324 "$SANS" 9 '#C9DCEF' left
-
-"$IM" "$tmp/scene.png" "${label_args[@]}" "$tmp/text.png"
-
-# The frame colour may appear nowhere inside, so nudge any chance match by one step, then frame.
-"$IM" "$tmp/text.png" -fuzz 0 -fill '#0B2A4B' -opaque "$BORDER" \
-  -fill none -stroke "$BORDER" -strokewidth 1 +antialias -draw "rectangle 0,0 $((W - 1)),$((H - 1))" \
-  -type TrueColor BMP3:"$here/artwork.bmp"
+# The further scales are PNG: no clock or other chunk that would change from run to run.
+PNG_OPTIONS=(-strip -define png:exclude-chunks=date,time -define png:compression-level=9)
+draw_artwork 100 BMP3:"$here/artwork.bmp"
+draw_artwork 150 "${PNG_OPTIONS[@]}" PNG24:"$here/artwork_144.png"
+draw_artwork 200 "${PNG_OPTIONS[@]}" PNG24:"$here/artwork_192.png"
 
 # ---------------------------------------------------------------------------------------------
 # 2. glyph.bmp: a glossy blue round button, 16 px across, on #F0F0F0
@@ -379,7 +407,7 @@ label "Installation Package" 12 324 "$SANS" 9 '#C9DCEF' left
 G=8   # drawn 8 times larger, then averaged down; pixels far from the circle stay exactly #F0F0F0
 glyph_mvg() {
   cat <<EOF2
-affine $G 0 0 $G 0 0
+$GLYPH_AFFINE
 push defs
 push gradient 'body' linear 0,5 0,21
 stop-color '#4F9BE6' 0
@@ -408,8 +436,18 @@ fill '#9FD3FF'
 ellipse 11.5,17.6 4.2,1.8 0,360
 EOF2
 }
-"$IM" -size $((23 * G))x$((26 * G)) xc:'#F0F0F0' -draw "$(glyph_mvg)" \
-  -filter Box -resize 23x26! -type TrueColor BMP3:"$here/glyph.bmp"
+# draw_glyph PERCENT OUTPUT...: the glyph at that scale, centred in its rounded size
+draw_glyph() {
+  P=$1
+  local out=("${@:2}") w h a
+  w=$(px 23) h=$(px 26) a=$((G * P / 100))
+  GLYPH_AFFINE="affine $a 0 0 $a $(((w * G - 23 * a) / 2)) $(((h * G - 26 * a) / 2))"
+  "$IM" -size $((w * G))x$((h * G)) xc:'#F0F0F0' -draw "$(glyph_mvg)" \
+    -filter Box -resize "${w}x${h}!" -type TrueColor "${out[@]}"
+}
+draw_glyph 100 BMP3:"$here/glyph.bmp"
+draw_glyph 150 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_144.png"
+draw_glyph 200 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_192.png"
 
 # ---------------------------------------------------------------------------------------------
 # 3. welcome.ico: the modem with its status lights, 32 x 32, 256 colours, with a mask
@@ -526,9 +564,12 @@ EOF2
 # ---------------------------------------------------------------------------------------------
 # 4. Check what the program relies on
 # ---------------------------------------------------------------------------------------------
-"$PY" - "$here" <<'EOF2'
-import os, struct, sys
-d = sys.argv[1]
+"$PY" - "$here" "$IM" <<'EOF2'
+import os, struct, subprocess, sys
+d, im = sys.argv[1], sys.argv[2]
+
+def rows(data, w, h):
+    return [[tuple(data[3 * (y * w + x) + c] for c in range(3)) for x in range(w)] for y in range(h)]
 
 def bmp(name, width, height):
     data = open(os.path.join(d, name), 'rb').read()
@@ -540,14 +581,26 @@ def bmp(name, width, height):
     return [[tuple(data[offset + (h - 1 - y) * row + 3 * x + 2 - c] for c in range(3))
              for x in range(w)] for y in range(h)]
 
-art = bmp('artwork.bmp', 448, 335)
-key = art[334][0]
-frame = 2 * (448 + 335) - 4
-count = sum(row.count(key) for row in art)
-assert key == (0x0B, 0x2A, 0x4A) and count == frame, ('artwork frame colour', key, count)
+def png(name, width, height):
+    path = os.path.join(d, name)
+    data = open(path, 'rb').read()
+    w, h, depth, colour = struct.unpack_from('>IIBB', data, 16)
+    assert data[:8] == b'\x89PNG\r\n\x1a\n' and data[12:16] == b'IHDR', name
+    assert (w, h, depth, colour) == (width, height, 8, 2), (name, w, h, depth, colour)  # 24-bit RGB
+    return rows(subprocess.run([im, path, 'rgb:-'], check=True, capture_output=True).stdout, w, h)
 
-glyph = bmp('glyph.bmp', 23, 26)
-assert glyph[25][0] == (0xF0, 0xF0, 0xF0), 'glyph background'
+# The program makes the colour of the bottom-left pixel see-through: in the artwork exactly a
+# frame one design pixel wide (rounded), in the glyph the background.
+for art, frame_width in ((bmp('artwork.bmp', 448, 335), 1), (png('artwork_144.png', 672, 503), 2),
+                         (png('artwork_192.png', 896, 670), 2)):
+    w, h = len(art[0]), len(art)
+    key = art[h - 1][0]
+    frame = w * h - (w - 2 * frame_width) * (h - 2 * frame_width)
+    count = sum(row.count(key) for row in art)
+    assert key == (0x0B, 0x2A, 0x4A) and count == frame, ('artwork frame colour', w, key, count)
+
+for glyph in (bmp('glyph.bmp', 23, 26), png('glyph_144.png', 35, 39), png('glyph_192.png', 46, 52)):
+    assert glyph[-1][0] == (0xF0, 0xF0, 0xF0), 'glyph background'
 
 ico = open(os.path.join(d, 'welcome.ico'), 'rb').read()
 reserved, kind, n = struct.unpack_from('<HHH', ico, 0)
@@ -556,5 +609,5 @@ assert (reserved, kind, n) == (0, 1, 1) and (w, h, colours, planes, bits) == (32
 size, bw, bh, bplanes, bbits, compression = struct.unpack_from('<IiiHHI', ico, offset)
 assert (size, bw, bh, bplanes, bbits, compression) == (40, 32, 64, 1, 8, 0)
 assert offset + length == len(ico) == 22 + 40 + 256 * 4 + 32 * 32 + 32 * 4
-print('draw.sh: artwork.bmp, glyph.bmp and welcome.ico redrawn and checked')
+print('draw.sh: artwork, glyph (each at 96, 144 and 192 dpi) and welcome.ico redrawn and checked')
 EOF2

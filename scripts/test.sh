@@ -4,6 +4,8 @@
 # Ends with each run's ctest summary and exits non-zero if any run failed.
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
+# The tests run at 100 % and set another scale themselves where they need one.
+unset WELCOME_DPI
 bash "$welcome_root/scripts/build.sh" || exit 1
 
 runs=()

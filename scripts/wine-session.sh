@@ -2,7 +2,8 @@
 # Runs a command against the private Wine prefix of one architecture, with one wineserver for
 # the whole command, stopped at the end. Inside the command, `wine` is that architecture's
 # loader. Usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND...
-# --fresh lays the prefix out anew first. Needs a display ($DISPLAY).
+# --fresh lays the prefix out anew first. Needs a display ($DISPLAY). The screen's scale is
+# $WELCOME_DPI dots per inch (default 96: 100 %; 144 is 150 %).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
 [ "${1:-}" = "--arch" ] || { echo "usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND..." >&2; exit 2; }
@@ -35,6 +36,8 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 wineserver -p
+# Wine reads the scale when a program starts; set every time, so that no earlier one lingers.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WELCOME_DPI:-96}" /f >/dev/null 2>&1
 # Bring up Wine's own background processes now, so they do not inherit (and hold open) the
 # output pipes of the command's first program.
 wine cmd /c exit >/dev/null 2>&1

@@ -5,6 +5,9 @@
 - Windows 7, 8, 8.1 and 10/11 declared as supported, so that none runs the program with its
   Vista behaviour;
 - started as the user who starts it (asInvoker);
+- scaled by the program itself on each screen: per monitor, version 2 then version 1
+  (dpiAwareness), and on systems before Windows 10 dpiAware "true/pm", so that none stretches
+  its windows into a blur;
 - an architecture that fits the program file, which Windows otherwise refuses to start.
 
 Usage: manifest.py PROGRAM
@@ -19,6 +22,8 @@ ARCHITECTURES = {0x014C: "x86", 0x8664: "amd64"}
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 TRUST = ("{urn:schemas-microsoft-com:asm.v2}", "{urn:schemas-microsoft-com:asm.v3}")
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+DPI_AWARE = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware"
+DPI_AWARENESS = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness"
 SUPPORTED_OS = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
@@ -93,6 +98,13 @@ def problems(architecture, manifest):
     levels = [e.get("level") for ns in TRUST for e in root.iter(ns + "requestedExecutionLevel")]
     if levels != ["asInvoker"]:
         yield f"the requested execution level is {levels or 'missing'}, not asInvoker"
+
+    awareness = [[mode.strip().lower() for mode in (e.text or "").split(",")] for e in root.iter(DPI_AWARENESS)]
+    if awareness != [["permonitorv2", "permonitor"]]:
+        yield f"the DPI awareness is {awareness or 'missing'}, not PerMonitorV2 then PerMonitor"
+    aware = [(e.text or "").strip().lower() for e in root.iter(DPI_AWARE)]
+    if aware != ["true/pm"]:
+        yield f"dpiAware is {aware or 'missing'}, not true/pm"
 
 
 def main(program):

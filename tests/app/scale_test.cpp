@@ -1,0 +1,339 @@
+// The five windows at every common screen scale: made in this process, as the program makes
+// them, and checked against their layouts scaled from 96 dpi.
+#include "forms/application.h"
+#include "forms/picture.h"
+#include "os/text.h"
+#include "support/rig.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <commctrl.h>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace forms;
+using namespace std::chrono_literals;
+
+// Wine reads the screen's scale from LogPixels when a program starts.
+const wchar_t* const kScaleKey = L"Control Panel\\Desktop";
+const wchar_t* const kScaleValue = L"LogPixels";
+// Set for a copy of this program that checks the windows at that dpi.
+const wchar_t* const kExpectedDpi = L"WELCOME_EXPECTED_DPI";
+
+int AtDpi(int designPixels, int dpi) {
+    return int(std::lround(designPixels * dpi / 96.0));
+}
+
+// The rectangle a control takes in its form's client area: a window's, or where the form paints it.
+RECT BoundsOf(const TControl& control) {
+    if (auto* image = dynamic_cast<const TImage*>(&control)) return image->Bounds();
+    if (auto* bevel = dynamic_cast<const TBevel*>(&control)) return bevel->Bounds();
+    return rig::RectInParent(control.Handle());
+}
+
+// The rectangle a text takes when laid out with the control's font and the given DrawText format,
+// within the given width.
+RECT Laid(HWND control, const std::wstring& text, UINT format, LONG width) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT laid{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &laid, format | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return laid;
+}
+
+void ExpectFits(const RECT& laid, const RECT& room, const std::wstring& text) {
+    EXPECT_LE(laid.right - laid.left, room.right - room.left) << "too wide: " << testing::PrintToString(text);
+    EXPECT_LE(laid.bottom - laid.top, room.bottom - room.top) << "too high: " << testing::PrintToString(text);
+}
+
+// Each text is measured the way its control draws it, against the room the control gives it.
+void ExpectTextFits(const TControl& control) {
+    HWND window = control.Handle();
+    std::wstring text = rig::Text(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    switch (control.Row().kind) {
+    case Kind::StaticText: // SS_LEFT: wrapped at words; a second line would be cut off
+        ExpectFits(Laid(window, text, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS, client.right), client, text);
+        break;
+    case Kind::Button:
+        ExpectFits(Laid(window, text, DT_CENTER | DT_SINGLELINE, client.right), client, text);
+        break;
+    case Kind::Edit: {
+        RECT room{};
+        SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        ExpectFits(Laid(window, text, DT_SINGLELINE | DT_NOPREFIX, room.right), room, text);
+        break;
+    }
+    case Kind::ComboBox: {
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        ASSERT_TRUE(GetComboBoxInfo(window, &parts));
+        for (const Item& item : control.Row().items) {
+            std::wstring itemText = os::Widen(item.text);
+            ExpectFits(Laid(window, itemText, DT_SINGLELINE | DT_NOPREFIX, parts.rcItem.right), parts.rcItem,
+                       itemText);
+        }
+        break;
+    }
+    default: // the speed buttons' texts name them and are not drawn
+        break;
+    }
+}
+
+// How wide a speed button draws its round glyph: the extent of the blue pixels, with the button
+// drawn into a bitmap.
+int GlyphWidth(HWND button) {
+    RECT client{};
+    GetClientRect(button, &client);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    int left = client.right, right = -1;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            uint32_t pixel = pixels[y * client.right + x];
+            int red = (pixel >> 16) & 0xFF, blue = pixel & 0xFF;
+            if (blue - red <= 60) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return right - left + 1;
+}
+
+// Client size, every control's rectangle and font, and every text, at the given dpi.
+void ExpectLaidOut(const TForm& form, int dpi) {
+    SCOPED_TRACE(std::string(form.Spec().className) + " at " + std::to_string(dpi) + " dpi");
+    EXPECT_EQ(form.Dpi(), dpi);
+    SIZE client = rig::ClientSize(form.Handle());
+    EXPECT_NEAR(client.cx, AtDpi(form.Spec().clientWidth, dpi), 1);
+    EXPECT_NEAR(client.cy, AtDpi(form.Spec().clientHeight, dpi), 1);
+    ASSERT_FALSE(form.Controls().empty());
+    for (const auto& control : form.Controls()) {
+        const ControlRow& row = control->Row();
+        SCOPED_TRACE(row.name);
+        RECT bounds = BoundsOf(*control);
+        EXPECT_NEAR(bounds.left, AtDpi(row.rect.left, dpi), 1);
+        EXPECT_NEAR(bounds.top, AtDpi(row.rect.top, dpi), 1);
+        EXPECT_NEAR(bounds.right - bounds.left, AtDpi(row.rect.width, dpi), 1);
+        EXPECT_NEAR(bounds.bottom - bounds.top, AtDpi(row.rect.height, dpi), 1);
+        // The glyph's circle is 16 design pixels across.
+        if (row.kind == Kind::SpeedButton) {
+            EXPECT_NEAR(GlyphWidth(control->Handle()), AtDpi(16, dpi), 2);
+        }
+        if (!control->Handle() || row.kind == Kind::UpDown) continue;
+        LOGFONTW font{};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)),
+                               sizeof font, &font));
+        EXPECT_EQ(font.lfHeight, -std::lround(8 * dpi / 72.0)) << "8 points";
+        ExpectTextFits(*control);
+    }
+}
+
+// The five windows of the program and their controls, made once in this process.
+class Scaling : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (Form1) return;
+        Application.Initialize();
+        Application.CreateForm(Form1);
+        Application.CreateForm(Form3);
+        Application.CreateForm(Form4);
+        Application.CreateForm(Form5);
+        Application.CreateForm(Form2);
+        for (TForm* form : Forms())
+            form->CreateContents();
+    }
+
+    static std::vector<TForm*> Forms() { return {Form1, Form2, Form3, Form4, Form5}; }
+};
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// Run on its own at the screen's scale, and by the test below in a process of its own for each
+// common scale.
+TEST_F(Scaling, EveryWindowIsMadeToTheScreensScaleAndCentred) {
+    int dpi = ScreenDpi();
+    wchar_t expected[8] = {};
+    if (GetEnvironmentVariableW(kExpectedDpi, expected, 8)) {
+        ASSERT_EQ(dpi, std::stoi(expected)) << "LogPixels was not taken";
+    }
+    for (TForm* form : Forms()) {
+        ExpectLaidOut(*form, dpi);
+        RECT frame{};
+        GetWindowRect(form->Handle(), &frame);
+        EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+        EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    }
+}
+
+// The screen scale that programs started from now on see, for as long as it lives.
+class ScopedScreenDpi {
+  public:
+    explicit ScopedScreenDpi(int dpi) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, kScaleKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &key_, nullptr);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExW(key_, kScaleValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+               ERROR_SUCCESS;
+        DWORD value = DWORD(dpi);
+        if (RegSetValueExW(key_, kScaleValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                           sizeof value))
+            throw std::runtime_error("could not set the screen's scale");
+    }
+    ~ScopedScreenDpi() {
+        if (had_)
+            RegSetValueExW(key_, kScaleValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof old_);
+        else
+            RegDeleteValueW(key_, kScaleValue);
+        RegCloseKey(key_);
+    }
+    ScopedScreenDpi(const ScopedScreenDpi&) = delete;
+    ScopedScreenDpi& operator=(const ScopedScreenDpi&) = delete;
+
+  private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool had_ = false;
+};
+
+// Runs one test of this program in a process of its own; true when it passes. What it prints is
+// added to the failure.
+bool PassesInOwnProcess(const std::wstring& test, int dpi) {
+    std::wstring output = rig::MakeTempFolder(L"welcome_scale_") + L"output.txt";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE file =
+        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
+    std::wstring program(MAX_PATH, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+    std::wstring commandLine = L"\"" + program + L"\" --gtest_filter=" + test;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file;
+    PROCESS_INFORMATION child{};
+    SetEnvironmentVariableW(kExpectedDpi, std::to_wstring(dpi).c_str());
+    bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &child);
+    SetEnvironmentVariableW(kExpectedDpi, nullptr);
+    CloseHandle(file);
+    if (!started) {
+        ADD_FAILURE() << "could not start the check at " << dpi << " dpi, error " << GetLastError();
+        return false;
+    }
+    DWORD status = 1;
+    if (WaitForSingleObject(child.hProcess, 25000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(child.hProcess, &status);
+    } else {
+        TerminateProcess(child.hProcess, 1);
+        WaitForSingleObject(child.hProcess, 5000);
+    }
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    if (status == 0) return true;
+    std::string text;
+    HANDLE log =
+        CreateFileW(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[4096];
+    DWORD read = 0;
+    while (log != INVALID_HANDLE_VALUE && ReadFile(log, buffer, sizeof buffer, &read, nullptr) && read)
+        text.append(buffer, read);
+    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
+    ADD_FAILURE() << "at " << dpi << " dpi, status " << status << ":\n" << text;
+    return false;
+}
+
+TEST(ScreenScales, EveryWindowAtEveryCommonScale) {
+    for (int dpi : {96, 120, 144, 192}) {
+        ScopedScreenDpi scale(dpi);
+        PassesInOwnProcess(L"Scaling.EveryWindowIsMadeToTheScreensScaleAndCentred", dpi);
+    }
+}
+
+// Where the system would put the window on a screen of that dpi: the same place, and a client
+// area scaled to it inside a frame like the present one.
+RECT Suggested(const TForm& form, int dpi) {
+    RECT frame{}, client{};
+    GetWindowRect(form.Handle(), &frame);
+    GetClientRect(form.Handle(), &client);
+    return {frame.left, frame.top, frame.right - client.right + AtDpi(form.Spec().clientWidth, dpi),
+            frame.bottom - client.bottom + AtDpi(form.Spec().clientHeight, dpi)};
+}
+
+std::vector<std::array<LONG, 4>> AllBounds(const TForm& form) {
+    std::vector<std::array<LONG, 4>> all;
+    for (const auto& control : form.Controls()) {
+        RECT r = BoundsOf(*control);
+        all.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    return all;
+}
+
+// The system sends WM_DPICHANGED when a window moves to a screen of another scale; Wine never
+// does, so it is sent here.
+TEST_F(Scaling, AShownWindowMovedToAnotherScaleTakesTheSuggestedRectAndRescales) {
+    for (TForm* form : Forms()) {
+        const int dpi = form->Dpi(), moved = dpi * 3 / 2;
+        const auto before = AllBounds(*form);
+        form->Show();
+        for (int target : {moved, dpi}) {
+            RECT suggested = Suggested(*form, target);
+            SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(target, target),
+                         reinterpret_cast<LPARAM>(&suggested));
+            RECT frame{};
+            GetWindowRect(form->Handle(), &frame);
+            EXPECT_TRUE(EqualRect(&frame, &suggested)) << form->Spec().className << " at " << target;
+            ExpectLaidOut(*form, target);
+        }
+        // Back where it started, to the pixel: each scale starts from the design, not the last scale.
+        EXPECT_EQ(AllBounds(*form), before) << form->Spec().className;
+        form->Hide();
+    }
+}
+
+SIZE SizeOf(const os::UniqueBitmap& bitmap) {
+    BITMAP info{};
+    GetObjectW(bitmap.get(), sizeof info, &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+TEST_F(Scaling, TheArtworkAndTheGlyphComeAtTheirDesignSizeScaled) {
+    const struct {
+        const char* name;
+        SIZE design;
+    } pictures[] = {{"ARTWORK", {448, 335}}, {"GLYPH", {23, 26}}};
+    for (int dpi : {96, 120, 144, 168, 192, 240})
+        for (const auto& picture : pictures) {
+            SIZE size = SizeOf(LoadPicture(picture.name, dpi));
+            EXPECT_EQ(size.cx, AtDpi(picture.design.cx, dpi)) << picture.name << " at " << dpi;
+            EXPECT_EQ(size.cy, AtDpi(picture.design.cy, dpi)) << picture.name << " at " << dpi;
+        }
+}
+
+} // namespace
