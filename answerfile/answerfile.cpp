@@ -73,7 +73,8 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
     // VCI before VPI, in this order in every kind: readers of the file may rely on it.
     lines.push_back("VCI=" + settings.vci);
     lines.push_back("VPI=" + settings.vpi);
-    lines.push_back(std::string("ENCAP=") + (kind == DriverKind::PPPoE ? kPppoeEncapsulation : settings.encapsulation));
+    lines.push_back(std::string("ENCAP=") +
+                    (kind == DriverKind::PPPoE ? kPppoeEncapsulation : settings.encapsulation));
     if (!lan) {
         lines.push_back("CreateShortcut=1");
         lines.push_back("Connection=Quarlo-5 Connection");

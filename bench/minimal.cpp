@@ -62,7 +62,8 @@ HWND CreateFrame(const wchar_t* className, HINSTANCE instance) {
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
     return CreateWindowExW(0, className, L"Minimal", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                           nullptr);
 }
 
 } // namespace
@@ -79,11 +80,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     HWND main = CreateFrame(kMainClass, instance);
     if (!main) return 1;
     constexpr int kButtonTops[] = {88, 121, 155, 184};
-    constexpr const wchar_t* kButtonTexts[] = {L"Driver Install", L"Acrobat Reader", L"User's Guide", L"Exit"};
+    constexpr const wchar_t* kButtonTexts[] = {L"Driver Install", L"Acrobat Reader", L"User's Guide",
+                                               L"Exit"};
     for (int i = 0; i < 4; ++i)
-        if (!CreateWindowExW(0, L"Button", kButtonTexts[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             408, kButtonTops[i], 22, 21, main, reinterpret_cast<HMENU>(INT_PTR(100 + i)),
-                             instance, nullptr))
+        if (!CreateWindowExW(0, L"Button", kButtonTexts[i],
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 408, kButtonTops[i], 22, 21,
+                             main, reinterpret_cast<HMENU>(INT_PTR(100 + i)), instance, nullptr))
             return 1;
     std::array<UniqueWindow, 4> hidden;
     for (UniqueWindow& window : hidden) {

@@ -63,7 +63,8 @@ Sample Launch(const Subject& subject, const std::wstring& folder) {
         throw std::runtime_error("could not read the memory of " + std::string(subject.name) + ", error " +
                                  std::to_string(GetLastError()));
     rig::CloseThroughFrame(front);
-    if (!process.WaitForExit(10s)) throw std::runtime_error(std::string(subject.name) + " did not end when closed");
+    if (!process.WaitForExit(10s))
+        throw std::runtime_error(std::string(subject.name) + " did not end when closed");
     return {TicksToMilliseconds(ready - start), double(memory.PeakWorkingSetSize) / 1024,
             double(memory.PeakPagefileUsage) / 1024};
 }
@@ -93,7 +94,8 @@ void PrintRow(const char* name, const std::vector<Sample>& samples) {
     auto times = Column(samples, &Sample::milliseconds);
     std::printf("%-12s %8.1f %8.1f %8.1f %12.0f %12.0f\n", name, Median(times),
                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                Median(Column(samples, &Sample::peakWorkingSetKiB)), Median(Column(samples, &Sample::peakPagefileKiB)));
+                Median(Column(samples, &Sample::peakWorkingSetKiB)),
+                Median(Column(samples, &Sample::peakPagefileKiB)));
 }
 
 } // namespace
@@ -129,8 +131,8 @@ int wmain(int argc, wchar_t** argv) {
         PrintRow(minimal.name, minimalSamples);
         double timeRatio = MedianRatio(welcomeSamples, minimalSamples, &Sample::milliseconds);
         double memoryRatio = MedianRatio(welcomeSamples, minimalSamples, &Sample::peakWorkingSetKiB);
-        std::printf("welcome/minimal, median of paired ratios: time %.3fx, peak working set %.3fx\n", timeRatio,
-                    memoryRatio);
+        std::printf("welcome/minimal, median of paired ratios: time %.3fx, peak working set %.3fx\n",
+                    timeRatio, memoryRatio);
         std::printf("goal, within %.2fx: time %s, memory %s\n", kGoal, timeRatio <= kGoal ? "PASS" : "FAIL",
                     memoryRatio <= kGoal ? "PASS" : "FAIL");
         return 0;

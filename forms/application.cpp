@@ -63,7 +63,9 @@ std::string TApplication::Title() const {
 
 void ShowMessage(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK); }
 
-void ShowError(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK | MB_ICONERROR); }
+void ShowError(std::string_view text) {
+    Application.MessageBox(text, Application.Title(), MB_OK | MB_ICONERROR);
+}
 
 void ProcessMessage(MSG& message) {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;

@@ -7,6 +7,7 @@
 namespace forms {
 
 // Throws std::logic_error "file:line: what" unless the condition holds.
-void Check(bool condition, std::string_view what, std::source_location where = std::source_location::current());
+void Check(bool condition, std::string_view what,
+           std::source_location where = std::source_location::current());
 
 } // namespace forms

@@ -92,13 +92,9 @@ RECT TImage::Bounds() const {
     return {origin_.x, origin_.y, origin_.x + size.cx, origin_.y + size.cy};
 }
 
-void TImage::Paint(HDC dc) const {
-    DrawTransparent(dc, picture_.get(), Bounds());
-}
+void TImage::Paint(HDC dc) const { DrawTransparent(dc, picture_.get(), Bounds()); }
 
-void TBevel::ScaleTo(int dpi) {
-    box_ = ToRect(Scaled(Row().rect, dpi));
-}
+void TBevel::ScaleTo(int dpi) { box_ = ToRect(Scaled(Row().rect, dpi)); }
 
 void TBevel::Paint(HDC dc) const {
     RECT box = box_;

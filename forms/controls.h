@@ -1,8 +1,8 @@
 #pragma once
 // The controls a form is made of. Windowed kinds are real child windows of the standard
 // classes; TImage and TBevel are painted by their form.
-#include "os/handles.h"
 #include "forms/layout.h"
+#include "os/handles.h"
 
 #include <string>
 #include <string_view>

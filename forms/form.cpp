@@ -68,9 +68,9 @@ WindowClass ClassFor(const ControlRow& row) {
 
 HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
                    const Rect& r, HWND parent, int id) {
-    HWND window = CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width,
-                                  r.height, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window =
+        CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width, r.height,
+                        parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window) throw os::LastFailure("create the control " + text);
     return window;
 }
@@ -210,9 +210,9 @@ void TForm::CreateContents() {
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                   GetModuleHandleW(nullptr), nullptr));
+    tooltip_.reset(CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
     try {
         CreateControls();
@@ -362,8 +362,10 @@ TControl& TForm::FindControl(std::string_view name, std::source_location where) 
 TControl& TForm::MadeControl(std::string_view name, std::source_location where) {
     const ControlRow* row = FindRow(name);
     Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
-    auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
-    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.", where);
+    auto control =
+        std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
+    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.",
+          where);
     return **control;
 }
 
@@ -371,7 +373,8 @@ void TForm::Bind(std::string_view button, Handler handler, std::source_location 
     const ControlRow* row = FindRow(button);
     Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
           "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
-    bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
+    bool bound =
+        std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
     Check(!bound, std::string(button) + " in " + look_.className + " has a handler already.", where);
     bindings_.push_back({row, handler});
 }
@@ -379,7 +382,8 @@ void TForm::Bind(std::string_view button, Handler handler, std::source_location 
 void TForm::CheckBindings() const {
     for (const ControlRow& row : layout_) {
         if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
-        bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
+        bool bound =
+            std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
         Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
     }
 }
@@ -398,7 +402,8 @@ void TForm::KeyPressed() {
 }
 
 TForm* TForm::FromHandle(HWND window) {
-    if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(Procedure)) return nullptr;
+    if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(Procedure))
+        return nullptr;
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
@@ -504,7 +509,8 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+        return reinterpret_cast<LRESULT>(
+            ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_SETCURSOR:
         if (HandleSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
         break;
@@ -535,7 +541,8 @@ void TForm::Activate(bool active) {
         if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
         return;
     }
-    HWND target = lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    HWND target =
+        lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : GetNextDlgTabItem(Handle(), nullptr, FALSE);
     if (target) SetFocus(target);
 }
 

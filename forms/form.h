@@ -4,9 +4,9 @@
 // keyboard focus).
 #include "forms/check.h"
 #include "forms/controls.h"
-#include "os/handles.h"
 #include "forms/layout.h"
 #include "forms/scale.h"
+#include "os/handles.h"
 
 #include <memory>
 #include <span>

@@ -48,12 +48,12 @@ struct ControlRow {
     int tabOrder = -1; // creation and z-order among the windowed controls; painted kinds have none
 
     // Only for some kinds.
-    const char* picture = nullptr;           // Image, SpeedButton: bitmap resource name
-    std::span<const Item> items = {};        // ComboBox
-    int itemHeight = 0;                      // ComboBox: height of a list item
-    const char* buddy = nullptr;             // UpDown: the field it drives
-    int min = 0, max = 0, position = 0;      // UpDown
-    bool readOnly = false;                   // Edit
+    const char* picture = nullptr;      // Image, SpeedButton: bitmap resource name
+    std::span<const Item> items = {};   // ComboBox
+    int itemHeight = 0;                 // ComboBox: height of a list item
+    const char* buddy = nullptr;        // UpDown: the field it drives
+    int min = 0, max = 0, position = 0; // UpDown
+    bool readOnly = false;              // Edit
 };
 
 enum class Face { ButtonFace, InactiveBorder };

@@ -22,21 +22,15 @@ using Microsoft::WRL::ComPtr;
 // The scales the pictures may be drawn at besides the design's.
 constexpr int kFurtherDpis[] = {144, 192};
 
-HMODULE Program() {
-    return GetModuleHandleW(nullptr);
-}
+HMODULE Program() { return GetModuleHandleW(nullptr); }
 
-std::wstring VariantName(const char* name, int dpi) {
-    return os::Widen(name) + L"_" + std::to_wstring(dpi);
-}
+std::wstring VariantName(const char* name, int dpi) { return os::Widen(name) + L"_" + std::to_wstring(dpi); }
 
 HRSRC FindVariant(const char* name, int dpi) {
     return FindResourceW(Program(), VariantName(name, dpi).c_str(), L"PNG");
 }
 
-os::Failure Unreadable(const std::string& picture) {
-    return os::LastFailure("load the picture " + picture);
-}
+os::Failure Unreadable(const std::string& picture) { return os::LastFailure("load the picture " + picture); }
 
 os::UniqueBitmap LoadDesign(const char* name) {
     auto bitmap = static_cast<HBITMAP>(
@@ -173,8 +167,7 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
                         continue;
                     }
                     opaque += weight;
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += weight * double((pixel >> (8 * c)) & 0xFF);
+                    for (int c = 0; c < 3; ++c) sum[c] += weight * double((pixel >> (8 * c)) & 0xFF);
                 }
             }
             uint32_t& out = target.data[size_t(y) * width + x];

@@ -10,17 +10,13 @@ namespace forms {
 inline constexpr int kDesignDpi = USER_DEFAULT_SCREEN_DPI;
 
 // Design pixels at the given dpi, rounded.
-inline int Scaled(int pixels, int dpi) {
-    return MulDiv(pixels, dpi, kDesignDpi);
-}
+inline int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 inline Rect Scaled(const Rect& r, int dpi) {
     return {Scaled(r.left, dpi), Scaled(r.top, dpi), Scaled(r.width, dpi), Scaled(r.height, dpi)};
 }
 
 // The character height of a font of that many points, negative as CreateFont takes it.
-inline int FontHeight(int points, int dpi) {
-    return -MulDiv(points, dpi, 72);
-}
+inline int FontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
 
 } // namespace forms

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
 # virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
-# Ends with each run's ctest summary and exits non-zero if any run failed.
+# Checks the sources' format first. Ends with each run's ctest summary and exits non-zero if the
+# format check or any run failed.
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
 # The tests run at 100 % and set another scale themselves where they need one.
@@ -10,6 +11,7 @@ bash "$welcome_root/scripts/build.sh" || exit 1
 
 runs=()
 status=0
+bash "$welcome_root/scripts/format.sh" --check || status=1
 if can_run_win32; then
   runs+=(win32)
 else

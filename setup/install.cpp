@@ -99,9 +99,12 @@ Outcome Understand(const std::string& path) {
     AnswerFile answers(path);
     std::optional<bool> lan;
     if (std::optional<std::string> type = answers.Value("SetupInfo", "DriverType")) {
-        if (lstrcmpiA(type->c_str(), "LAN") == 0) lan = true;
-        else if (lstrcmpiA(type->c_str(), "WAN") == 0) lan = false;
-        else answers.Problem("DriverType=" + *type + " is neither LAN nor WAN.");
+        if (lstrcmpiA(type->c_str(), "LAN") == 0)
+            lan = true;
+        else if (lstrcmpiA(type->c_str(), "WAN") == 0)
+            lan = false;
+        else
+            answers.Problem("DriverType=" + *type + " is neither LAN nor WAN.");
     }
 
     std::string settings;

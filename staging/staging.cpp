@@ -10,10 +10,10 @@
 namespace staging {
 
 const std::array<const char*, 24> kLeftovers = {
-    "Answer.ini",   "DISCPLAY.INF",  "welcome.exe",  "fillstage.bat", "DRVSET16.DLL",  "DRVSET32.dll",
-    "modemport.inf", "pack1.cab",    "pack1.hdr",    "pack2.cab",     "brand.bmp",     "brand.ico",
-    "firm.ico",     "panel.ini",     "LINECHECK.INI", "engine.ex_",   "catalog.bin",   "Install.exe",
-    "script.inx",   "toolbox.exe",   "handbook.pdf", "booklet_a.pdf", "booklet_b.pdf", "readerkit.exe",
+    "Answer.ini",    "DISCPLAY.INF", "welcome.exe",   "fillstage.bat", "DRVSET16.DLL",  "DRVSET32.dll",
+    "modemport.inf", "pack1.cab",    "pack1.hdr",     "pack2.cab",     "brand.bmp",     "brand.ico",
+    "firm.ico",      "panel.ini",    "LINECHECK.INI", "engine.ex_",    "catalog.bin",   "Install.exe",
+    "script.inx",    "toolbox.exe",  "handbook.pdf",  "booklet_a.pdf", "booklet_b.pdf", "readerkit.exe",
 };
 
 Hold::Hold() {

@@ -18,6 +18,7 @@ const FormSpec kForm{.className = "TForm1",
                      .clientHeight = 335};
 
 // The labels beside the buttons are part of the artwork; each button's text is its accessible name.
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 448, 335}, .picture = "ARTWORK"},
     {.kind = Kind::SpeedButton, .name = "SpeedButton1", .rect = {408, 88, 22, 21}, .text = "Driver Install",
@@ -31,6 +32,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::SpeedButton, .name = "SpeedButton5", .rect = {408, 184, 22, 21}, .text = "Exit",
      .hint = "Quit", .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
 };
+// clang-format on
 
 // Both lie in the current folder, the installation package's.
 constexpr const char* kReaderInstaller = "readerkit.exe";

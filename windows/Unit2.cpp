@@ -24,6 +24,7 @@ const FormSpec kForm{.className = "TForm2",
                      .clientHeight = 109,
                      .face = Face::InactiveBorder};
 
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Bevel, .name = "Bevel1", .rect = {24, 8, 257, 73}},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {32, 24, 146, 18},
@@ -39,6 +40,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {32, 0, 121, 18}, .text = "Driver Type Selection",
      .font = Arial8Bold, .tabOrder = 5},
 };
+// clang-format on
 
 // The copy script has at least the time the preparation message has always given it, and on
 // slow media as long as it takes, up to a bound.
@@ -78,7 +80,8 @@ std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
         ShowError(failure->what());
         os::Exit(1);
     }
-    ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
+    ShowMessage(
+        " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
     if (auto failure = WaitForCopy(copy)) {
         ShowError(failure->what());
         os::Exit(1);

@@ -24,6 +24,7 @@ const Item kEncapsulations[] = {
 // For typed text that matches no item.
 constexpr char kDefaultEncapsulation = '0';
 
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = "Bridged LLC", .font = Arial8,
      .cursor = Cursor::HandPoint, .tabOrder = 0, .items = kEncapsulations, .itemHeight = 14},
@@ -46,6 +47,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText4", .rect = {24, 80, 89, 18}, .text = "Encapsulation : ",
      .font = Arial8Bold, .tabOrder = 10},
 };
+// clang-format on
 
 } // namespace
 

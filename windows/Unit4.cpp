@@ -20,6 +20,7 @@ const Item kEncapsulations[] = {{"LLC", '0'}, {"VC MUX", '1'}};
 // For typed text that matches no item.
 constexpr char kDefaultEncapsulation = '1';
 
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
     {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "36", .tabOrder = 1, .readOnly = true},
@@ -42,6 +43,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText4", .rect = {24, 80, 89, 18}, .text = "Encapsulation : ",
      .font = Arial8Bold, .tabOrder = 10},
 };
+// clang-format on
 
 } // namespace
 

@@ -15,6 +15,7 @@ namespace {
 const FormSpec kForm{
     .className = "TForm5", .caption = "PPPoE Driver Configuration", .clientWidth = 286, .clientHeight = 108};
 
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
     {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "35", .tabOrder = 1, .readOnly = true},
@@ -33,6 +34,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText3", .rect = {152, 40, 32, 18}, .text = "VCI : ", .font = Arial8Bold,
      .tabOrder = 8},
 };
+// clang-format on
 
 } // namespace
 

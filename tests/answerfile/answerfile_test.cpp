@@ -54,15 +54,21 @@ struct Example {
 };
 
 const Example kExamples[] = {
-    {"PPPoA, initial values", DriverKind::PPPoA, {"0", "36", '1'},
+    {"PPPoA, initial values",
+     DriverKind::PPPoA,
+     {"0", "36", '1'},
      "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=36\r\nVPI=0\r\nENCAP=1\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
-    {"LAN, initial values", DriverKind::LAN, {"0", "35", '0'},
+    {"LAN, initial values",
+     DriverKind::LAN,
+     {"0", "35", '0'},
      "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=35\r\nVPI=0\r\nENCAP=0\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
     // The VCI as its field shows it, separator and all; PPPoE's code is 2 whatever it is handed.
-    {"PPPoE", DriverKind::PPPoE, {"8", "1,000", '0'},
+    {"PPPoE",
+     DriverKind::PPPoE,
+     {"8", "1,000", '0'},
      "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1,000\r\nVPI=8\r\nENCAP=2\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
@@ -70,9 +76,7 @@ const Example kExamples[] = {
 
 std::string TempFolder() { return fs::path(rig::MakeTempFolder(L"answerfile_")).string(); }
 
-void ExpectWritten(const std::optional<os::Failure>& failure) {
-    EXPECT_FALSE(failure) << failure->what();
-}
+void ExpectWritten(const std::optional<os::Failure>& failure) { EXPECT_FALSE(failure) << failure->what(); }
 
 TEST(AnswerFile, NewFileHoldsExactlyTheKindsText) {
     for (const Example& example : kExamples) {
@@ -155,7 +159,8 @@ TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
 }
 
 const std::string kStaging = staging_folder::kPath.string();
-const std::string kAnswers = staging_folder::kAnswerFile.string(), kSetup = staging_folder::kSetupProgram.string();
+const std::string kAnswers = staging_folder::kAnswerFile.string(),
+                  kSetup = staging_folder::kSetupProgram.string();
 const std::string kLinkRefused = std::string(staging::kFolder) + " is a link";
 
 // The answer file and the setup program are in the real staging folder; each test starts and
@@ -185,7 +190,8 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
     };
     const Case cases[] = {
         {"no staging folder", Staged::Nothing, &kAnswers, ERROR_PATH_NOT_FOUND, false},
-        {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, &kAnswers, ERROR_SHARING_VIOLATION, false},
+        {"answer file held open", Staged::SetupProgramAndLockedAnswerFile, &kAnswers, ERROR_SHARING_VIOLATION,
+         false},
         {"no setup program", Staged::FolderOnly, &kSetup, ERROR_FILE_NOT_FOUND, false},
         {"all in place", Staged::SetupProgram, nullptr, 0, true},
         {"a link in the folder's place", Staged::LinkToSetupProgram, &kLinkRefused, 0, false},
@@ -227,8 +233,7 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
         EXPECT_FALSE(fs::exists(elsewhere + L"answer.ini"));
         // A start logs well within this time; waiting it out is what shows that none came.
         rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
-        bool started =
-            fs::exists(kSetup) && rig::WaitUntil([&] { return fs::exists(log); }, wait);
+        bool started = fs::exists(kSetup) && rig::WaitUntil([&] { return fs::exists(log); }, wait);
         EXPECT_EQ(started, c.started);
         if (started) {
             EXPECT_THAT(files::Read(log), HasSubstr(kSetup));

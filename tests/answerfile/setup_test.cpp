@@ -23,7 +23,8 @@ struct Result {
 class SetupCopy {
 public:
     SetupCopy() : folder_(rig::MakeTempFolder(L"setup_")) {
-        fs::copy_file(rig::ProgramFolder() + L"..\\package\\driver\\install.exe", folder_ / answerfile::kSetupProgramName);
+        fs::copy_file(rig::ProgramFolder() + L"..\\package\\driver\\install.exe",
+                      folder_ / answerfile::kSetupProgramName);
     }
 
     std::string AnswerFile() const { return (folder_ / answerfile::kAnswerFileName).string(); }
@@ -31,7 +32,8 @@ public:
     // Started from this test's folder, so it has to find its answer file by its own path.
     Result Report() const {
         fs::path program = folder_ / answerfile::kSetupProgramName, report = folder_ / "report.txt";
-        rig::Process setup(program.wstring(), rig::ProgramFolder(), {}, L"/report \"" + report.wstring() + L"\"");
+        rig::Process setup(program.wstring(), rig::ProgramFolder(), {},
+                           L"/report \"" + report.wstring() + L"\"");
         DWORD status = setup.WaitForExit().value_or(STILL_ACTIVE);
         return {status, fs::exists(report) ? files::Read(report) : ""};
     }
@@ -47,11 +49,14 @@ TEST(SetupProgram, ReportsWhatItWouldInstallForEachKind) {
         const char* report;
     };
     const Case cases[] = {
-        {DriverKind::LAN, {"8", "35", '3'},
+        {DriverKind::LAN,
+         {"8", "35", '3'},
          "Driver type: LAN (RFC 1483)\r\nVPI: 8\r\nVCI: 35\r\nEncapsulation: Routed VC MUX"},
-        {DriverKind::PPPoA, {"0", "38", '0'},
+        {DriverKind::PPPoA,
+         {"0", "38", '0'},
          "Driver type: WAN, PPPoA\r\nVPI: 0\r\nVCI: 38\r\nEncapsulation: LLC"},
-        {DriverKind::PPPoE, {"1", "32", '0'},
+        {DriverKind::PPPoE,
+         {"1", "32", '0'},
          "Driver type: WAN, PPPoE\r\nVPI: 1\r\nVCI: 32\r\nEncapsulation: PPPoE"},
     };
     for (const Case& c : cases) {
@@ -74,10 +79,14 @@ TEST(SetupProgram, SaysWhatItCannotUseAndFails) {
     const Case cases[] = {
         {"no answer file", [](const std::string&) {}, "is missing, so Setup does not know what to install."},
         {"VCI with a digit-group separator",
-         [](const std::string& path) { answerfile::Append(path, DriverKind::PPPoA, {"0", "1,000", '1'}); },
+         [](const std::string& path) {
+             answerfile::Append(path, DriverKind::PPPoA, {"0", "1,000", '1'});
+         },
          "VCI=1,000 is not a whole number."},
         {"WAN encapsulation out of range",
-         [](const std::string& path) { answerfile::Append(path, DriverKind::PPPoA, {"0", "35", '3'}); },
+         [](const std::string& path) {
+             answerfile::Append(path, DriverKind::PPPoA, {"0", "35", '3'});
+         },
          "ENCAP=3 is out of range (0 to 2)."},
         {"no VPI key",
          [](const std::string& path) {

@@ -1,11 +1,11 @@
 // The three configuration windows, each shown on its own: values, spin controls and the
 // hand-off to the setup program.
 #include "answerfile/answerfile.h"
-#include "support/files.h"
+#include "encapsulation.h"
 #include "os/text.h"
+#include "support/files.h"
 #include "support/staging_folder.h"
 #include "support/welcome.h"
-#include "encapsulation.h"
 
 #include <commctrl.h>
 #include <filesystem>
@@ -31,8 +31,13 @@ struct Window {
 void PrintTo(const Window& window, std::ostream* out) { *out << window.name; }
 
 const Window kWindows[] = {
-    {"LAN", L"3", L"TForm3", DriverKind::LAN, "35",
-     {L"Bridged LLC", L"Bridged VC MUX", L"Routed LLC", L"Routed VC MUX", L" "}, L"Bridged LLC"},
+    {"LAN",
+     L"3",
+     L"TForm3",
+     DriverKind::LAN,
+     "35",
+     {L"Bridged LLC", L"Bridged VC MUX", L"Routed LLC", L"Routed VC MUX", L" "},
+     L"Bridged LLC"},
     {"PPPoA", L"4", L"TForm4", DriverKind::PPPoA, "36", {L"LLC", L"VC MUX"}, L"VC MUX"},
     {"PPPoE", L"5", L"TForm5", DriverKind::PPPoE, "35", {}, nullptr},
 };
@@ -101,8 +106,8 @@ TEST_P(ConfigWindow, SpinControlsStopAtBothEnds) {
         WORD key;
         const wchar_t* shown;
     } cases[] = {
-        {VpiSpin(), VpiField(), 0, VK_DOWN, L"0"},         {VpiSpin(), VpiField(), 254, VK_UP, L"255"},
-        {VpiSpin(), VpiField(), 255, VK_UP, L"255"},       {VciSpin(), VciField(), 0, VK_DOWN, L"0"},
+        {VpiSpin(), VpiField(), 0, VK_DOWN, L"0"},        {VpiSpin(), VpiField(), 254, VK_UP, L"255"},
+        {VpiSpin(), VpiField(), 255, VK_UP, L"255"},      {VciSpin(), VciField(), 0, VK_DOWN, L"0"},
         {VciSpin(), VciField(), 32675, VK_UP, L"32,676"}, {VciSpin(), VciField(), 32676, VK_UP, L"32,676"},
     };
     for (const auto& c : cases) {
@@ -142,7 +147,9 @@ TEST_P(ConfigWindow, CancelEndsWithOneAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConfigWindow, testing::ValuesIn(kWindows),
-                         [](const testing::TestParamInfo<Window>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Window>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(EncapsulationCode, ExactFirstMatchOrTheKindsDefault) {
     const struct {
@@ -150,14 +157,14 @@ TEST(EncapsulationCode, ExactFirstMatchOrTheKindsDefault) {
         const char* text;
         char code;
     } cases[] = {
-        {DriverKind::LAN, "Bridged LLC", '0'},  {DriverKind::LAN, "Bridged VC MUX", '1'},
-        {DriverKind::LAN, "Routed LLC", '2'},   {DriverKind::LAN, "Routed VC MUX", '3'},
-        {DriverKind::LAN, " ", '0'},            {DriverKind::LAN, "bridged llc", '0'},
-        {DriverKind::LAN, "Routed LLC ", '0'},  {DriverKind::LAN, "", '0'},
-        {DriverKind::PPPoA, "LLC", '0'},        {DriverKind::PPPoA, "VC MUX", '1'},
-        {DriverKind::PPPoA, "llc", '1'},        {DriverKind::PPPoA, "LLC ", '1'},
-        {DriverKind::PPPoA, "", '1'},           {DriverKind::PPPoA, "Routed LLC", '1'},
-        {DriverKind::PPPoE, "", '2'},           {DriverKind::PPPoE, "LLC", '2'},
+        {DriverKind::LAN, "Bridged LLC", '0'}, {DriverKind::LAN, "Bridged VC MUX", '1'},
+        {DriverKind::LAN, "Routed LLC", '2'},  {DriverKind::LAN, "Routed VC MUX", '3'},
+        {DriverKind::LAN, " ", '0'},           {DriverKind::LAN, "bridged llc", '0'},
+        {DriverKind::LAN, "Routed LLC ", '0'}, {DriverKind::LAN, "", '0'},
+        {DriverKind::PPPoA, "LLC", '0'},       {DriverKind::PPPoA, "VC MUX", '1'},
+        {DriverKind::PPPoA, "llc", '1'},       {DriverKind::PPPoA, "LLC ", '1'},
+        {DriverKind::PPPoA, "", '1'},          {DriverKind::PPPoA, "Routed LLC", '1'},
+        {DriverKind::PPPoE, "", '2'},          {DriverKind::PPPoE, "LLC", '2'},
     };
     for (const auto& c : cases) EXPECT_EQ(EncapsulationCode(c.kind, c.text), c.code) << c.text;
 }

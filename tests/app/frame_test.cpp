@@ -43,7 +43,8 @@ TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
 }
 
 TEST(Frame, ProgramFileCarriesOneIconOf32PixelsIn256Colours) {
-    HMODULE file = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE file =
+        LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_TRUE(file);
     HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
     ASSERT_TRUE(group);

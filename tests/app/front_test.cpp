@@ -8,7 +8,8 @@ namespace {
 using namespace welcome;
 
 const wchar_t* const kReaderKey = L"Software\\Adobe\\Acrobat";
-const wchar_t* const kGuideMissingReader = L"You must install Adobe Acrobat Reader before you open user's guide!";
+const wchar_t* const kGuideMissingReader =
+    L"You must install Adobe Acrobat Reader before you open user's guide!";
 
 TEST(FrontWindow, SpeedButtonsSitAtTheirRectsWithTheirNames) {
     const struct {
@@ -127,7 +128,8 @@ TEST_F(Front, WithReaderTheInstallerIsNotOfferedAndTheGuideOpensThroughItsAssoci
     ScopedKey type(HKEY_CLASSES_ROOT, L".pdf", L"WelcomeTest.Document");
     ScopedKey command(HKEY_CLASSES_ROOT, L"WelcomeTest.Document\\shell\\open\\command",
                       L"\"" + StubProgram() + L"\" \"%1\"");
-    CloseHandle(CreateFileW((package + L"handbook.pdf").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    CloseHandle(
+        CreateFileW((package + L"handbook.pdf").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
 
     HWND box = Press(L"Acrobat Reader");
     EXPECT_EQ(rig::MessageText(box), L"You have installed Adobe Acrobat Reader already!");
@@ -137,7 +139,8 @@ TEST_F(Front, WithReaderTheInstallerIsNotOfferedAndTheGuideOpensThroughItsAssoci
     std::vector<Start> starts = log.WaitFor(1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, StubProgram());
-    EXPECT_NE(starts[0].commandLine.find(package + L"handbook.pdf"), std::wstring::npos) << starts[0].commandLine;
+    EXPECT_NE(starts[0].commandLine.find(package + L"handbook.pdf"), std::wstring::npos)
+        << starts[0].commandLine;
 }
 
 TEST_F(Front, AMissingInstallerIsReportedAndNotLookedForElsewhere) {

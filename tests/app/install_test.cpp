@@ -1,10 +1,10 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
 #include "answerfile/answerfile.h"
+#include "encapsulation.h"
 #include "support/files.h"
 #include "support/staging_folder.h"
 #include "support/welcome.h"
-#include "encapsulation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,9 +31,11 @@ void Prefill() {
 void WriteCopyScript(const std::wstring& package, const std::string& before = "") {
     PlaceStub(package, L"stub.exe");
     const std::string folder = kStaging.string(), setup = staging_folder::kSetupProgram.string();
-    files::Write(package + L"fillstage.bat",
-                 "@echo off\r\n" + before + "if not exist \"" + folder + "\" mkdir \"" + folder + "\"\r\n"
-                 "copy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
+    files::Write(package + L"fillstage.bat", "@echo off\r\n" + before + "if not exist \"" + folder +
+                                                 "\" mkdir \"" + folder +
+                                                 "\"\r\n"
+                                                 "copy /y \"%~dp0stub.exe\" \"" +
+                                                 setup + "\" >nul\r\n");
 }
 
 // Script lines that wait, a second at a time, until the test puts a file named "go" beside them;
@@ -129,7 +131,9 @@ const Kind kKinds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Kind>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));

@@ -29,9 +29,7 @@ const wchar_t* const kScaleValue = L"LogPixels";
 // Set for a copy of this program that checks the windows at that dpi.
 const wchar_t* const kExpectedDpi = L"WELCOME_EXPECTED_DPI";
 
-int AtDpi(int designPixels, int dpi) {
-    return int(std::lround(designPixels * dpi / 96.0));
-}
+int AtDpi(int designPixels, int dpi) { return int(std::lround(designPixels * dpi / 96.0)); }
 
 // The rectangle a control takes in its form's client area: a window's, or where the form paints it.
 RECT BoundsOf(const TControl& control) {
@@ -152,7 +150,7 @@ void ExpectLaidOut(const TForm& form, int dpi) {
 
 // The five windows of the program and their controls, made once in this process.
 class Scaling : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (Form1) return;
         Application.Initialize();
@@ -161,8 +159,7 @@ class Scaling : public testing::Test {
         Application.CreateForm(Form4);
         Application.CreateForm(Form5);
         Application.CreateForm(Form2);
-        for (TForm* form : Forms())
-            form->CreateContents();
+        for (TForm* form : Forms()) form->CreateContents();
     }
 
     static std::vector<TForm*> Forms() { return {Form1, Form2, Form3, Form4, Form5}; }
@@ -194,7 +191,7 @@ TEST_F(Scaling, EveryWindowIsMadeToTheScreensScaleAndCentred) {
 
 // The screen scale that programs started from now on see, for as long as it lives.
 class ScopedScreenDpi {
-  public:
+public:
     explicit ScopedScreenDpi(int dpi) {
         RegCreateKeyExW(HKEY_CURRENT_USER, kScaleKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
                         &key_, nullptr);
@@ -217,7 +214,7 @@ class ScopedScreenDpi {
     ScopedScreenDpi(const ScopedScreenDpi&) = delete;
     ScopedScreenDpi& operator=(const ScopedScreenDpi&) = delete;
 
-  private:
+private:
     HKEY key_ = nullptr;
     DWORD old_ = 0;
     bool had_ = false;

@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     Application.CreateForm(Form4);
     Application.CreateForm(Form5);
     std::wstring_view which = commandLine;
-    forms::TForm* form = which == L"3" ? static_cast<forms::TForm*>(Form3)
+    forms::TForm* form = which == L"3"   ? static_cast<forms::TForm*>(Form3)
                          : which == L"4" ? static_cast<forms::TForm*>(Form4)
                                          : static_cast<forms::TForm*>(Form5);
     form->ShowModal();

@@ -14,10 +14,12 @@ using testing::HasSubstr;
 
 const FormSpec kProbe{.className = "ProbeForm", .caption = "Probe", .clientWidth = 100, .clientHeight = 60};
 
+// clang-format off
 const ControlRow kProbeLayout[] = {
     {.kind = Kind::Button, .name = "Button1", .rect = {8, 8, 75, 17}, .text = "Next", .tabOrder = 0},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 30, 75, 17}, .text = "Label", .tabOrder = 1},
 };
+// clang-format on
 
 class ProbeForm : public TForm {
 public:

@@ -12,6 +12,7 @@ const FormSpec kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 
 
 const Item kItems[] = {{"One", 1}, {"Two", 2}};
 
+// clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 23, 26}, .picture = "GLYPH"},
     {.kind = Kind::Bevel, .name = "Bevel1", .rect = {30, 2, 100, 30}},
@@ -28,16 +29,19 @@ const ControlRow kLayout[] = {
      .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
     {.kind = Kind::Button, .name = "Broken", .rect = {24, 160, 75, 17}, .text = "Broken", .tabOrder = 6},
 };
+// clang-format on
 
 const FormSpec kBrokenForm{
     .className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
 
+// clang-format off
 const ControlRow kBrokenLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 8, 75, 17}, .text = "Made first",
      .tabOrder = 0},
     {.kind = Kind::SpeedButton, .name = "Missing", .rect = {8, 28, 22, 21}, .tabOrder = 1,
      .picture = "MISSING"},
 };
+// clang-format on
 
 } // namespace
 
@@ -47,13 +51,9 @@ DemoForm::DemoForm() : TForm(kForm, kLayout) {
     OnClick("Broken", &DemoForm::BrokenClick);
 }
 
-void DemoForm::ThrowClick() {
-    throw std::runtime_error(kDemoFailure);
-}
+void DemoForm::ThrowClick() { throw std::runtime_error(kDemoFailure); }
 
-void DemoForm::QuitClick() {
-    os::Exit(kDemoQuitStatus);
-}
+void DemoForm::QuitClick() { os::Exit(kDemoQuitStatus); }
 
 void DemoForm::BrokenClick() {
     // As the driver install button does: this form gives way to the next.

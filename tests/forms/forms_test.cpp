@@ -19,7 +19,9 @@ protected:
     static void SetUpTestSuite() { Application.Initialize(); }
     FormLibrary() { form.CreateContents(); }
 
-    HWND Control(const wchar_t* className, int index = 0) { return rig::NthChild(form.Handle(), className, index); }
+    HWND Control(const wchar_t* className, int index = 0) {
+        return rig::NthChild(form.Handle(), className, index);
+    }
 
     DemoForm form;
 };
@@ -31,8 +33,9 @@ struct Expected {
 
 TEST_F(FormLibrary, ControlsAreStandardWindowsAtTheirRectsInTabOrder) {
     const Expected expected[] = {
-        {L"ComboBox", {120, 80, 233, 102}}, {L"Edit", {56, 40, 105, 61}},         {L"Button", {24, 120, 99, 137}},
-        {L"Button", {200, 120, 222, 141}},  {L"msctls_updown32", {105, 40, 120, 61}}, {L"Static", {24, 8, 124, 26}},
+        {L"ComboBox", {120, 80, 233, 102}},       {L"Edit", {56, 40, 105, 61}},
+        {L"Button", {24, 120, 99, 137}},          {L"Button", {200, 120, 222, 141}},
+        {L"msctls_updown32", {105, 40, 120, 61}}, {L"Static", {24, 8, 124, 26}},
         {L"Button", {24, 160, 99, 177}},
     };
     std::vector<HWND> children = rig::Children(form.Handle());
@@ -63,7 +66,8 @@ TEST_F(FormLibrary, ControlsTakeTheirRowFontOrTheFormFont) {
     };
     for (const Case& c : cases) {
         LOGFONTW font{};
-        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0)), sizeof font, &font));
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0)),
+                               sizeof font, &font));
         EXPECT_STREQ(font.lfFaceName, c.face);
         EXPECT_EQ(font.lfHeight, -11);
         EXPECT_EQ(font.lfWeight, c.weight);
@@ -113,7 +117,8 @@ TEST_F(FormLibrary, FormCarriesTheProgramIcon) {
 TEST_F(FormLibrary, HintsAndHandCursorFollowTheRows) {
     HWND tooltip = nullptr;
     for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
-        if (GetWindow(window, GW_OWNER) == form.Handle() && rig::ClassName(window) == TOOLTIPS_CLASSW) tooltip = window;
+        if (GetWindow(window, GW_OWNER) == form.Handle() && rig::ClassName(window) == TOOLTIPS_CLASSW)
+            tooltip = window;
     ASSERT_TRUE(tooltip);
     EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
 

@@ -25,8 +25,7 @@ TEST(Picture, TheDrawingForTheDpiElseTheNearestLargerElseTheLargest) {
         {drawn, 72, 96},   {drawn, 96, 96},   {drawn, 120, 144}, {drawn, 144, 144},
         {drawn, 168, 192}, {drawn, 192, 192}, {drawn, 288, 192}, {designOnly, 144, 96},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(forms::VariantFor(c.dpi, c.drawn), c.variant) << c.dpi;
+    for (const auto& c : cases) EXPECT_EQ(forms::VariantFor(c.dpi, c.drawn), c.variant) << c.dpi;
 }
 
 TEST(Picture, ScalingDownAveragesWhatEachPixelCoversLeavingOutTheSeeThroughColour) {
@@ -72,7 +71,7 @@ SIZE SizeOf(const os::UniqueBitmap& bitmap) {
 
 // Loading, with COM on as the application object has it.
 class PictureFile : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { forms::Application.Initialize(); }
 };
 

@@ -33,10 +33,10 @@ protected:
 TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLeft) {
     // The list as another program might have cased it.
     const std::vector<std::string> leftovers = {
-        "ANSWER.INI",   "discplay.inf",  "WELCOME.EXE",   "FillStage.Bat", "drvset16.dll",  "drvset32.DLL",
+        "ANSWER.INI",    "discplay.inf", "WELCOME.EXE",   "FillStage.Bat", "drvset16.dll",  "drvset32.DLL",
         "MODEMPORT.INF", "PACK1.CAB",    "Pack1.Hdr",     "PACK2.CAB",     "BRAND.BMP",     "Brand.Ico",
-        "FIRM.ICO",     "PANEL.INI",     "linecheck.ini", "ENGINE.EX_",    "CATALOG.BIN",   "install.EXE",
-        "SCRIPT.INX",   "TOOLBOX.EXE",   "HANDBOOK.PDF",  "BOOKLET_A.PDF", "BOOKLET_B.PDF", "ReaderKit.exe",
+        "FIRM.ICO",      "PANEL.INI",    "linecheck.ini", "ENGINE.EX_",    "CATALOG.BIN",   "install.EXE",
+        "SCRIPT.INX",    "TOOLBOX.EXE",  "HANDBOOK.PDF",  "BOOKLET_A.PDF", "BOOKLET_B.PDF", "ReaderKit.exe",
     };
     struct Case {
         const char* name;

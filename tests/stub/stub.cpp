@@ -25,8 +25,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     FILE* log = _wfopen(LogPath().c_str(), L"ab");
     if (!log) return 2;
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), utf8.data(), int(utf8.size()), nullptr, nullptr);
+    std::string utf8(
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), utf8.data(), int(utf8.size()), nullptr,
+                        nullptr);
     bool written = fwrite(utf8.data(), 1, utf8.size(), log) == utf8.size();
     return fclose(log) == 0 && written ? 0 : 2;
 }

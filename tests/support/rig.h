@@ -21,8 +21,8 @@ class Process {
 public:
     // Starts the program with the given current folder; showState, when given, is the start-up
     // show state the program is handed.
-    Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState = {},
-            const std::wstring& arguments = {});
+    Process(const std::wstring& program, const std::wstring& currentFolder,
+            std::optional<WORD> showState = {}, const std::wstring& arguments = {});
     ~Process(); // ends the program if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -44,7 +44,8 @@ private:
 };
 
 // A visible top-level window of any process, by class and caption; throws when none turns up.
-HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption, Duration timeout = kTimeout);
+HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption,
+                      Duration timeout = kTimeout);
 
 std::wstring ClassName(HWND window);
 std::wstring Text(HWND window);

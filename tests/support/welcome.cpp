@@ -49,7 +49,8 @@ std::vector<Start> StartLog::WaitFor(size_t count) const {
 ScopedKey::ScopedKey(HKEY root, const std::wstring& path, const std::wstring& defaultValue)
     : root_(root), path_(path) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         throw std::runtime_error("could not create a registry key");
     if (!defaultValue.empty())
         RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(defaultValue.c_str()),

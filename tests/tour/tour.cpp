@@ -62,7 +62,8 @@ int wmain(int argc, wchar_t** argv) {
         rig::Answer(setup, IDOK);
 
         std::printf("\n--- %s ---\n%s\n--- what the setup program reported ---\n",
-                    staging_folder::kAnswerFile.string().c_str(), files::Read(staging_folder::kAnswerFile).c_str());
+                    staging_folder::kAnswerFile.string().c_str(),
+                    files::Read(staging_folder::kAnswerFile).c_str());
         std::wprintf(L"%ls\n", report.c_str());
         return 0;
     } catch (const std::exception& error) {
