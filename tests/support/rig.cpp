@@ -91,8 +91,8 @@ bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
     return true;
 }
 
-Process::Process(const std::wstring& program, const std::wstring& currentFolder, std::optional<WORD> showState,
-                 const std::wstring& arguments) {
+Process::Process(const std::wstring& program, const std::wstring& currentFolder,
+                 std::optional<WORD> showState, const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showState) {
@@ -100,9 +100,18 @@ Process::Process(const std::wstring& program, const std::wstring& currentFolder,
         startup.wShowWindow = *showState;
     }
     std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        currentFolder.c_str(), &startup, &info_))
-        throw std::runtime_error("could not start " + Ascii(program) + ", error " + std::to_string(GetLastError()));
+    // Under load, Wine now and then fails a start with ERROR_INTERNAL_ERROR and then starts the
+    // same program fine: a few tries, so that this says nothing about the program under test.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           currentFolder.c_str(), &startup, &info_))
+            return;
+        DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+            throw std::runtime_error("could not start " + Ascii(program) + ", error " +
+                                     std::to_string(error));
+        Sleep(200);
+    }
 }
 
 Process::~Process() {
@@ -242,8 +251,8 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     GdiFlush();
     DWORD imageSize = DWORD(((width * 3 + 3) & ~3) * height);
-    BITMAPFILEHEADER header{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageSize), 0, 0,
-                            sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPFILEHEADER header{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageSize), 0,
+                            0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, &header, sizeof header, &written, nullptr) &&
@@ -284,10 +293,12 @@ std::wstring MakeTempFolder(const std::wstring& prefix) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     for (unsigned attempt = GetTickCount();; ++attempt) {
-        std::wstring folder = temp + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(attempt);
+        std::wstring folder =
+            temp + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(attempt);
         if (CreateDirectoryW(folder.c_str(), nullptr)) return folder + L"\\";
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            throw std::runtime_error("could not make a temporary folder, error " + std::to_string(GetLastError()));
+            throw std::runtime_error("could not make a temporary folder, error " +
+                                     std::to_string(GetLastError()));
     }
 }
 
