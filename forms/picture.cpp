@@ -24,7 +24,10 @@ constexpr int kFurtherDpis[] = {144, 192};
 
 HMODULE Program() { return GetModuleHandleW(nullptr); }
 
-std::wstring VariantName(const char* name, int dpi) { return os::Widen(name) + L"_" + std::to_wstring(dpi); }
+// to_string, not to_wstring: the wide one formats through printf, about 28 KB more in the program.
+std::wstring VariantName(const char* name, int dpi) {
+    return os::Widen(std::string(name) + "_" + std::to_string(dpi));
+}
 
 HRSRC FindVariant(const char* name, int dpi) {
     return FindResourceW(Program(), VariantName(name, dpi).c_str(), L"PNG");
