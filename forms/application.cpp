@@ -113,7 +113,7 @@ BOOL CALLBACK FindSwitchable(HWND window, LPARAM found) noexcept {
 
 } // namespace
 
-void ActivateRunningCopy(const FormSpec& mainForm) {
+void ActivateRunningCopy(const FormLook& mainForm) {
     // Hidden or not, the main form lives as long as the copy.
     HWND main = FindWindowW(os::Widen(mainForm.className).c_str(), os::Widen(mainForm.caption).c_str());
     if (!main) return;

@@ -60,6 +60,6 @@ bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout);
 
 // Brings another running copy of this program to the front: the window it waits in, restored if
 // minimised. The copy is found by its main form's class and caption; nothing is created here.
-void ActivateRunningCopy(const FormSpec& mainForm);
+void ActivateRunningCopy(const FormLook& mainForm);
 
 } // namespace forms

@@ -18,7 +18,7 @@ namespace {
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-void RegisterClassFor(const FormSpec& form, WNDPROC procedure) {
+void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     std::wstring name = os::Widen(form.className);
     WNDCLASSEXW existing{};
@@ -135,7 +135,7 @@ SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
 }
 
 // Where the form's window goes at that dpi: in the middle of the primary screen.
-RECT CentredFrame(const FormSpec& form, int dpi) {
+RECT CentredFrame(const FormLook& form, int dpi) {
     SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
     int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
         top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
@@ -187,7 +187,7 @@ void ReportFailure(std::string_view message) {
 
 } // namespace
 
-TForm::TForm(const FormSpec& form, std::span<const ControlRow> layout)
+TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     : look_(form), layout_(layout), dpi_(SystemDpi()) {
     RegisterClassFor(form, Procedure);
     // The window procedure takes ownership of the handle at WM_NCCREATE.

@@ -18,7 +18,7 @@ namespace forms {
 
 class TForm {
 public:
-    TForm(const FormSpec& form, std::span<const ControlRow> layout);
+    TForm(const FormLook& form, std::span<const ControlRow> layout);
     virtual ~TForm();
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
@@ -43,7 +43,7 @@ public:
 
     // The dpi of the screen the form is on, which its layout is scaled to.
     int Dpi() const { return dpi_; }
-    const FormSpec& Spec() const { return look_; }
+    const FormLook& Look() const { return look_; }
     // The controls made so far, in tab order.
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
 
@@ -87,7 +87,7 @@ private:
     bool HandleSetCursor(HWND child);
     HBRUSH ColourStatic(HDC dc, HWND child);
 
-    const FormSpec& look_;
+    const FormLook& look_;
     std::span<const ControlRow> layout_;
     std::vector<std::pair<Font, os::UniqueFont>> fonts_; // outlive the windows that use them
     os::UniqueWindow window_;

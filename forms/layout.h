@@ -58,7 +58,7 @@ struct ControlRow {
 
 enum class Face { ButtonFace, InactiveBorder };
 
-struct FormSpec {
+struct FormLook {
     const char* className; // window class, so tools can tell the windows apart
     const char* caption;
     int clientWidth, clientHeight;

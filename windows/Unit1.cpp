@@ -12,7 +12,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm1",
+const FormLook kForm{.className = "TForm1",
                      .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
                      .clientWidth = 448,
                      .clientHeight = 335};

@@ -18,7 +18,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm2",
+const FormLook kForm{.className = "TForm2",
                      .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
                      .clientWidth = 312,
                      .clientHeight = 109,

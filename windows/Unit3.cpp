@@ -12,7 +12,7 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-const FormSpec kForm{.className = "TForm3",
+const FormLook kForm{.className = "TForm3",
                      .caption = "Lan (RFC1483) Driver Configuration",
                      .clientWidth = 289,
                      .clientHeight = 147};

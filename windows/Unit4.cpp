@@ -12,7 +12,7 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
-const FormSpec kForm{
+const FormLook kForm{
     .className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
 
 // The drop-down's items and the code each one writes.

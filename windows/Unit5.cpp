@@ -12,7 +12,7 @@ TForm5* Form5 = nullptr;
 
 namespace {
 
-const FormSpec kForm{
+const FormLook kForm{
     .className = "TForm5", .caption = "PPPoE Driver Configuration", .clientWidth = 286, .clientHeight = 108};
 
 // clang-format off

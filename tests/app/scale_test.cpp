@@ -121,11 +121,11 @@ int GlyphWidth(HWND button) {
 
 // Client size, every control's rectangle and font, and every text, at the given dpi.
 void ExpectLaidOut(const TForm& form, int dpi) {
-    SCOPED_TRACE(std::string(form.Spec().className) + " at " + std::to_string(dpi) + " dpi");
+    SCOPED_TRACE(std::string(form.Look().className) + " at " + std::to_string(dpi) + " dpi");
     EXPECT_EQ(form.Dpi(), dpi);
     SIZE client = rig::ClientSize(form.Handle());
-    EXPECT_NEAR(client.cx, AtDpi(form.Spec().clientWidth, dpi), 1);
-    EXPECT_NEAR(client.cy, AtDpi(form.Spec().clientHeight, dpi), 1);
+    EXPECT_NEAR(client.cx, AtDpi(form.Look().clientWidth, dpi), 1);
+    EXPECT_NEAR(client.cy, AtDpi(form.Look().clientHeight, dpi), 1);
     ASSERT_FALSE(form.Controls().empty());
     for (const auto& control : form.Controls()) {
         const ControlRow& row = control->Row();
@@ -279,8 +279,8 @@ RECT Suggested(const TForm& form, int dpi) {
     RECT frame{}, client{};
     GetWindowRect(form.Handle(), &frame);
     GetClientRect(form.Handle(), &client);
-    return {frame.left, frame.top, frame.right - client.right + AtDpi(form.Spec().clientWidth, dpi),
-            frame.bottom - client.bottom + AtDpi(form.Spec().clientHeight, dpi)};
+    return {frame.left, frame.top, frame.right - client.right + AtDpi(form.Look().clientWidth, dpi),
+            frame.bottom - client.bottom + AtDpi(form.Look().clientHeight, dpi)};
 }
 
 std::vector<std::array<LONG, 4>> AllBounds(const TForm& form) {
@@ -305,11 +305,11 @@ TEST_F(Scaling, AShownWindowMovedToAnotherScaleTakesTheSuggestedRectAndRescales)
                          reinterpret_cast<LPARAM>(&suggested));
             RECT frame{};
             GetWindowRect(form->Handle(), &frame);
-            EXPECT_TRUE(EqualRect(&frame, &suggested)) << form->Spec().className << " at " << target;
+            EXPECT_TRUE(EqualRect(&frame, &suggested)) << form->Look().className << " at " << target;
             ExpectLaidOut(*form, target);
         }
         // Back where it started, to the pixel: each scale starts from the design, not the last scale.
-        EXPECT_EQ(AllBounds(*form), before) << form->Spec().className;
+        EXPECT_EQ(AllBounds(*form), before) << form->Look().className;
         form->Hide();
     }
 }

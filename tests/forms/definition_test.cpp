@@ -12,7 +12,7 @@ namespace {
 using namespace forms;
 using testing::HasSubstr;
 
-const FormSpec kProbe{.className = "ProbeForm", .caption = "Probe", .clientWidth = 100, .clientHeight = 60};
+const FormLook kProbe{.className = "ProbeForm", .caption = "Probe", .clientWidth = 100, .clientHeight = 60};
 
 // clang-format off
 const ControlRow kProbeLayout[] = {

@@ -8,7 +8,7 @@ using namespace forms;
 
 namespace {
 
-const FormSpec kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 300, .clientHeight = 200};
+const FormLook kForm{.className = "DemoForm", .caption = "Demo", .clientWidth = 300, .clientHeight = 200};
 
 const Item kItems[] = {{"One", 1}, {"Two", 2}};
 
@@ -31,7 +31,7 @@ const ControlRow kLayout[] = {
 };
 // clang-format on
 
-const FormSpec kBrokenForm{
+const FormLook kBrokenForm{
     .className = "BrokenForm", .caption = "Broken", .clientWidth = 100, .clientHeight = 50};
 
 // clang-format off
