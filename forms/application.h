@@ -22,7 +22,11 @@ public:
         auto form = std::make_unique<Form>();
         form->CheckBindings();
         reference = form.get();
-        if (!mainForm_) mainForm_ = form.get();
+        if (!mainForm_) {
+            mainForm_ = form.get();
+            // It shows as soon as the loop starts: its pictures are read while the other forms are made.
+            form->PreparePictures();
+        }
         forms_.push_back(std::move(form));
     }
     TForm* MainForm() const { return mainForm_; }

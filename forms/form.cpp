@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include "forms/application.h"
+#include "forms/picture.h"
 #include "os/failure.h"
 #include "os/process.h"
 #include "os/text.h"
@@ -224,6 +225,11 @@ void TForm::CreateContents() {
         throw;
     }
     contentsCreated_ = true;
+}
+
+void TForm::PreparePictures() const {
+    for (const ControlRow& row : layout_)
+        if (row.picture) PreparePicture(row.picture, dpi_);
 }
 
 TForm::~TForm() {

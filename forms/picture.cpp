@@ -1,23 +1,23 @@
 #include "forms/picture.h"
 
 #include "forms/check.h"
+#include "forms/png.h"
 #include "forms/scale.h"
 #include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <objbase.h>
+#include <future>
+#include <map>
+#include <memory>
 #include <string>
-#include <wincodec.h>
-#include <wrl/client.h>
+#include <system_error>
+#include <utility>
 
 namespace forms {
 
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 // The scales the pictures may be drawn at besides the design's.
 constexpr int kFurtherDpis[] = {144, 192};
@@ -71,38 +71,36 @@ Pixels ReadDesign(const char* name) {
     return pixels;
 }
 
-// Through the system's imaging component, which reads PNG on every Windows since Vista.
-Pixels DecodePng(const char* name, int dpi) {
+struct FreeDecoded {
+    void operator()(stbi_uc* bytes) const { stbi_image_free(bytes); }
+};
+
+// 3 bytes a pixel, red first, rows from the top.
+struct Rgb {
+    int width = 0, height = 0;
+    std::unique_ptr<stbi_uc[], FreeDecoded> bytes;
+
+    uint32_t At(int x, int y) const {
+        const stbi_uc* pixel = &bytes[(size_t(y) * width + x) * 3];
+        return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+    }
+};
+
+// Decoded in the program: the system's imaging component is a COM server that takes longer to
+// load than the decoding itself.
+Rgb DecodePng(const char* name, int dpi) {
     std::string picture = os::Narrow(VariantName(name, dpi));
     HRSRC found = FindVariant(name, dpi);
-    auto* data = found ? static_cast<BYTE*>(LockResource(LoadResource(Program(), found))) : nullptr;
+    const auto* data =
+        found ? static_cast<const stbi_uc*>(LockResource(LoadResource(Program(), found))) : nullptr;
     if (!data) throw Unreadable(picture);
-
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
-    UINT width = 0, height = 0;
-    HRESULT result =
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-    if (SUCCEEDED(result)) result = factory->CreateStream(&stream);
-    if (SUCCEEDED(result)) result = stream->InitializeFromMemory(data, SizeofResource(Program(), found));
-    if (SUCCEEDED(result))
-        result =
-            factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
-    if (SUCCEEDED(result)) result = decoder->GetFrame(0, &frame);
-    if (SUCCEEDED(result)) result = factory->CreateFormatConverter(&converter);
-    if (SUCCEEDED(result))
-        result = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                       nullptr, 0, WICBitmapPaletteTypeCustom);
-    if (SUCCEEDED(result)) result = converter->GetSize(&width, &height);
-    Pixels pixels{int(width), int(height), std::vector<uint32_t>(size_t(width) * height)};
-    if (SUCCEEDED(result))
-        result = converter->CopyPixels(nullptr, width * 4, UINT(pixels.data.size() * 4),
-                                       reinterpret_cast<BYTE*>(pixels.data.data()));
-    if (FAILED(result)) throw os::SystemFailure("load the picture " + picture, DWORD(result));
-    return pixels;
+    Rgb rgb;
+    int channels = 0;
+    rgb.bytes.reset(stbi_load_from_memory(data, int(SizeofResource(Program(), found)), &rgb.width,
+                                          &rgb.height, &channels, 3));
+    if (!rgb.bytes)
+        throw os::Failure("Could not load the picture " + picture + ":\n" + stbi_failure_reason() + ".");
+    return rgb;
 }
 
 // Along one axis: the source pixels that a new pixel covers, from the first, and how much of each.
@@ -123,19 +121,56 @@ std::vector<Span> Spans(int from, int to) {
     return spans;
 }
 
-os::UniqueBitmap ToBitmap(const Pixels& pixels) {
-    BITMAPINFO format = Format32(pixels.width, pixels.height);
+// 24 bits a pixel, as the pictures drawn at the design scale: a quarter less memory than 32.
+// colour(x, y) gives each pixel as 0x00RRGGBB, rows from the top.
+template <class Colour> os::UniqueBitmap ToBitmap(int width, int height, Colour colour) {
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
-        throw os::LastFailure("make a picture of " + std::to_string(pixels.width) + " x " +
-                              std::to_string(pixels.height) + " pixels");
-    // The section's rows run from the bottom.
-    auto* rows = static_cast<uint32_t*>(bits);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(rows + size_t(pixels.height - 1 - y) * pixels.width,
-                    pixels.data.data() + size_t(y) * pixels.width, size_t(pixels.width) * sizeof(uint32_t));
+        throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels");
+    // The section's rows run from the bottom, each padded to 4 bytes, blue first.
+    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<BYTE*>(bits) + size_t(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x, row += 3) {
+            const uint32_t pixel = colour(x, y);
+            row[0] = BYTE(pixel), row[1] = BYTE(pixel >> 8), row[2] = BYTE(pixel >> 16);
+        }
+    }
     return bitmap;
+}
+
+os::UniqueBitmap ToBitmap(const Pixels& pixels) {
+    return ToBitmap(pixels.width, pixels.height,
+                    [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x]; });
+}
+
+os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
+    if (dpi == kDesignDpi) return LoadDesign(name.c_str());
+    std::vector<int> drawn{kDesignDpi};
+    for (int further : kFurtherDpis)
+        if (FindVariant(name.c_str(), further)) drawn.push_back(further);
+    int variant = VariantFor(dpi, drawn);
+    SIZE design = DesignSize(name.c_str());
+    int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
+    if (variant == kDesignDpi) return ToBitmap(ScaleSmoothly(ReadDesign(name.c_str()), width, height));
+    Rgb rgb = DecodePng(name.c_str(), variant);
+    if (rgb.width == width && rgb.height == height)
+        return ToBitmap(width, height, [&](int x, int y) { return rgb.At(x, y); });
+    Pixels pixels{rgb.width, rgb.height, std::vector<uint32_t>(size_t(rgb.width) * rgb.height)};
+    for (int y = 0; y < rgb.height; ++y)
+        for (int x = 0; x < rgb.width; ++x) pixels.data[size_t(y) * rgb.width + x] = rgb.At(x, y);
+    rgb.bytes.reset();
+    return ToBitmap(ScaleSmoothly(pixels, width, height));
+}
+
+// Pictures being read on other threads, each for one load to take.
+std::map<std::pair<std::string, int>, std::future<os::UniqueBitmap>>& Prepared() {
+    static std::map<std::pair<std::string, int>, std::future<os::UniqueBitmap>> prepared;
+    return prepared;
 }
 
 } // namespace
@@ -190,16 +225,23 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
 
 os::UniqueBitmap LoadPicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
-    if (dpi == kDesignDpi) return LoadDesign(name);
-    std::vector<int> drawn{kDesignDpi};
-    for (int further : kFurtherDpis)
-        if (FindVariant(name, further)) drawn.push_back(further);
-    int variant = VariantFor(dpi, drawn);
-    Pixels pixels = variant == kDesignDpi ? ReadDesign(name) : DecodePng(name, variant);
-    SIZE design = DesignSize(name);
-    int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
-    if (pixels.width != width || pixels.height != height) pixels = ScaleSmoothly(pixels, width, height);
-    return ToBitmap(pixels);
+    auto prepared = Prepared().find({name, dpi});
+    if (prepared == Prepared().end()) return ReadPicture(name, dpi);
+    std::future<os::UniqueBitmap> reading = std::move(prepared->second);
+    Prepared().erase(prepared);
+    return reading.get();
+}
+
+void PreparePicture(const char* name, int dpi) {
+    Check(name != nullptr, "A picture row names no bitmap.");
+    // At the design scale the system reads it straight from the program file: nothing to decode.
+    if (dpi == kDesignDpi || Prepared().contains({name, dpi})) return;
+    try {
+        Prepared().emplace(std::pair(name, dpi),
+                           std::async(std::launch::async, ReadPicture, std::string(name), dpi));
+    } catch (const std::system_error&) {
+        // No thread to spare: the load reads it.
+    }
 }
 
 } // namespace forms

@@ -11,9 +11,12 @@ namespace forms {
 
 // The picture for a screen of the given dpi, at its design size scaled and rounded: the one
 // drawn for that dpi, else the nearest larger one scaled down smoothly (past the largest, that
-// one scaled up). Throws an os::Failure when the picture is missing or cannot be read. The
-// further drawings are read through COM, which the application object starts.
+// one scaled up). Throws an os::Failure when the picture is missing or cannot be read.
 os::UniqueBitmap LoadPicture(const char* name, int dpi);
+
+// Starts reading the picture for that dpi on another thread, for the next LoadPicture of it to
+// take; a failure is reported there. Both are called on the thread that makes the windows.
+void PreparePicture(const char* name, int dpi);
 
 // Of the dpis a picture is drawn at, ascending: the one that serves a screen of the given dpi.
 int VariantFor(int dpi, std::span<const int> drawn);
