@@ -22,11 +22,7 @@ public:
         auto form = std::make_unique<Form>();
         form->CheckBindings();
         reference = form.get();
-        if (!mainForm_) {
-            mainForm_ = form.get();
-            // It shows as soon as the loop starts: its pictures are read while the other forms are made.
-            form->PreparePictures();
-        }
+        if (!mainForm_) mainForm_ = form.get();
         forms_.push_back(std::move(form));
     }
     TForm* MainForm() const { return mainForm_; }

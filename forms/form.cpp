@@ -190,6 +190,11 @@ void ReportFailure(std::string_view message) {
 
 TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     : look_(form), layout_(layout), dpi_(SystemDpi()) {
+    // The first form made is the main form, shown as soon as the loop starts: its pictures are
+    // read on other threads while the windows are made.
+    if (!Application.MainForm())
+        for (const ControlRow& row : layout_)
+            if (row.picture) PreparePicture(row.picture, dpi_);
     RegisterClassFor(form, Procedure);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
     RECT frame = CentredFrame(form, dpi_);
@@ -225,11 +230,6 @@ void TForm::CreateContents() {
         throw;
     }
     contentsCreated_ = true;
-}
-
-void TForm::PreparePictures() const {
-    for (const ControlRow& row : layout_)
-        if (row.picture) PreparePicture(row.picture, dpi_);
 }
 
 TForm::~TForm() {

@@ -33,8 +33,6 @@ public:
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms
     // cost nothing at start-up; this makes them now. It counts as made once all of them exist.
     void CreateContents();
-    // Starts reading the pictures of its controls on other threads, for when it first shows.
-    void PreparePictures() const;
 
     // The form behind a top-level window of this program, or null.
     static TForm* FromHandle(HWND window);

@@ -121,42 +121,45 @@ std::vector<Span> Spans(int from, int to) {
     return spans;
 }
 
-// 24 bits a pixel, as the pictures drawn at the design scale: a quarter less memory than 32.
-// colour(x, y) gives each pixel as 0x00RRGGBB, rows from the top.
+// colour(x, y) gives each pixel as 0x00RRGGBB, rows from the top. The pixels of the see-through
+// colour, the bottom-left pixel's, are left out as AlphaBlend takes it: alpha 0, and black, since
+// it takes colours premultiplied; all others are opaque. So drawing one makes nothing, where
+// TransparentBlt makes a copy and a mask of the picture each time.
 template <class Colour> os::UniqueBitmap ToBitmap(int width, int height, Colour colour) {
-    BITMAPINFO format{};
-    format.bmiHeader = {sizeof format.bmiHeader, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFO format = Format32(width, height);
     void* bits = nullptr;
     os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
         throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                               " pixels");
-    // The section's rows run from the bottom, each padded to 4 bytes, blue first.
-    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<BYTE*>(bits) + size_t(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x, row += 3) {
-            const uint32_t pixel = colour(x, y);
-            row[0] = BYTE(pixel), row[1] = BYTE(pixel >> 8), row[2] = BYTE(pixel >> 16);
+    const uint32_t seeThrough = colour(0, height - 1);
+    // The section's rows run from the bottom.
+    auto* pixel = static_cast<uint32_t*>(bits);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t drawn = colour(x, y);
+            *pixel++ = drawn == seeThrough ? 0 : drawn | 0xFF000000;
         }
-    }
     return bitmap;
 }
 
 os::UniqueBitmap ToBitmap(const Pixels& pixels) {
     return ToBitmap(pixels.width, pixels.height,
-                    [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x]; });
+                    [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x] & 0xFFFFFF; });
 }
 
 os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
-    if (dpi == kDesignDpi) return LoadDesign(name.c_str());
     std::vector<int> drawn{kDesignDpi};
     for (int further : kFurtherDpis)
         if (FindVariant(name.c_str(), further)) drawn.push_back(further);
     int variant = VariantFor(dpi, drawn);
     SIZE design = DesignSize(name.c_str());
     int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
-    if (variant == kDesignDpi) return ToBitmap(ScaleSmoothly(ReadDesign(name.c_str()), width, height));
+    if (variant == kDesignDpi) {
+        Pixels pixels = ReadDesign(name.c_str());
+        if (pixels.width != width || pixels.height != height) pixels = ScaleSmoothly(pixels, width, height);
+        return ToBitmap(pixels);
+    }
     Rgb rgb = DecodePng(name.c_str(), variant);
     if (rgb.width == width && rgb.height == height)
         return ToBitmap(width, height, [&](int x, int y) { return rgb.At(x, y); });
@@ -167,9 +170,10 @@ os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
     return ToBitmap(ScaleSmoothly(pixels, width, height));
 }
 
-// Pictures being read on other threads, each for one load to take.
-std::map<std::pair<std::string, int>, std::future<os::UniqueBitmap>>& Prepared() {
-    static std::map<std::pair<std::string, int>, std::future<os::UniqueBitmap>> prepared;
+// Pictures being read on other threads, by name: the dpi each is read for, and the reading.
+using Reading = std::pair<int, std::future<os::UniqueBitmap>>;
+std::map<std::string, Reading>& Prepared() {
+    static std::map<std::string, Reading> prepared;
     return prepared;
 }
 
@@ -225,20 +229,19 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
 
 os::UniqueBitmap LoadPicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
-    auto prepared = Prepared().find({name, dpi});
-    if (prepared == Prepared().end()) return ReadPicture(name, dpi);
-    std::future<os::UniqueBitmap> reading = std::move(prepared->second);
-    Prepared().erase(prepared);
-    return reading.get();
+    // One read for a scale that the window has left since is dropped.
+    auto prepared = Prepared().extract(name);
+    if (prepared && prepared.mapped().first == dpi) return prepared.mapped().second.get();
+    return ReadPicture(name, dpi);
 }
 
 void PreparePicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
-    // At the design scale the system reads it straight from the program file: nothing to decode.
-    if (dpi == kDesignDpi || Prepared().contains({name, dpi})) return;
+    // At the design scale nothing is decoded: a thread would cost more than it saves.
+    if (dpi == kDesignDpi || Prepared().contains(name)) return;
     try {
-        Prepared().emplace(std::pair(name, dpi),
-                           std::async(std::launch::async, ReadPicture, std::string(name), dpi));
+        Prepared().emplace(name,
+                           Reading(dpi, std::async(std::launch::async, ReadPicture, std::string(name), dpi)));
     } catch (const std::system_error&) {
         // No thread to spare: the load reads it.
     }

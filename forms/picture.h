@@ -11,7 +11,9 @@ namespace forms {
 
 // The picture for a screen of the given dpi, at its design size scaled and rounded: the one
 // drawn for that dpi, else the nearest larger one scaled down smoothly (past the largest, that
-// one scaled up). Throws an os::Failure when the picture is missing or cannot be read.
+// one scaled up). 32 bits a pixel with alpha, for AlphaBlend: the pixels of the see-through
+// colour, the bottom-left pixel's, are left out. Throws an os::Failure when the picture is
+// missing or cannot be read.
 os::UniqueBitmap LoadPicture(const char* name, int dpi);
 
 // Starts reading the picture for that dpi on another thread, for the next LoadPicture of it to
