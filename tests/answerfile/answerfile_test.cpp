@@ -56,21 +56,27 @@ struct Example {
 const Example kExamples[] = {
     {"PPPoA, initial values",
      DriverKind::PPPoA,
-     {"0", "36", '1'},
+     {0, 36, {1}},
      "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=36\r\nVPI=0\r\nENCAP=1\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
     {"LAN, initial values",
      DriverKind::LAN,
-     {"0", "35", '0'},
+     {0, 35, {0}},
      "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=35\r\nVPI=0\r\nENCAP=0\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
-    // The VCI as its field shows it, separator and all; PPPoE's code is 2 whatever it is handed.
+    // The windows hand over the spin controls' positions: a VCI their fields show as "1,000" is
+    // written in plain digits. PPPoE's code is 2 whatever it is handed.
     {"PPPoE",
      DriverKind::PPPoE,
-     {"8", "1,000", '0'},
-     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1,000\r\nVPI=8\r\nENCAP=2\r\n"
+     {8, 1000, {0}},
+     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1000\r\nVPI=8\r\nENCAP=2\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
+     "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
+    {"LAN, the largest values",
+     DriverKind::LAN,
+     {255, 32676, {3}},
+     "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=32676\r\nVPI=255\r\nENCAP=3\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
 };
 

@@ -71,7 +71,8 @@ protected:
     std::string Expected(const char* vpi, const char* vci) {
         const Window& w = GetParam();
         std::string encapsulation = w.initialEncapsulation ? os::Narrow(w.initialEncapsulation) : "";
-        return answerfile::Text(w.kind, {vpi, vci, EncapsulationCode(w.kind, encapsulation)});
+        return answerfile::Text(w.kind,
+                                {std::stoi(vpi), std::stoi(vci), EncapsulationCode(w.kind, encapsulation)});
     }
 
     StartLog log;
@@ -155,18 +156,18 @@ TEST(EncapsulationCode, ExactFirstMatchOrTheKindsDefault) {
     const struct {
         DriverKind kind;
         const char* text;
-        char code;
+        int code;
     } cases[] = {
-        {DriverKind::LAN, "Bridged LLC", '0'}, {DriverKind::LAN, "Bridged VC MUX", '1'},
-        {DriverKind::LAN, "Routed LLC", '2'},  {DriverKind::LAN, "Routed VC MUX", '3'},
-        {DriverKind::LAN, " ", '0'},           {DriverKind::LAN, "bridged llc", '0'},
-        {DriverKind::LAN, "Routed LLC ", '0'}, {DriverKind::LAN, "", '0'},
-        {DriverKind::PPPoA, "LLC", '0'},       {DriverKind::PPPoA, "VC MUX", '1'},
-        {DriverKind::PPPoA, "llc", '1'},       {DriverKind::PPPoA, "LLC ", '1'},
-        {DriverKind::PPPoA, "", '1'},          {DriverKind::PPPoA, "Routed LLC", '1'},
-        {DriverKind::PPPoE, "", '2'},          {DriverKind::PPPoE, "LLC", '2'},
+        {DriverKind::LAN, "Bridged LLC", 0}, {DriverKind::LAN, "Bridged VC MUX", 1},
+        {DriverKind::LAN, "Routed LLC", 2},  {DriverKind::LAN, "Routed VC MUX", 3},
+        {DriverKind::LAN, " ", 0},           {DriverKind::LAN, "bridged llc", 0},
+        {DriverKind::LAN, "Routed LLC ", 0}, {DriverKind::LAN, "", 0},
+        {DriverKind::PPPoA, "LLC", 0},       {DriverKind::PPPoA, "VC MUX", 1},
+        {DriverKind::PPPoA, "llc", 1},       {DriverKind::PPPoA, "LLC ", 1},
+        {DriverKind::PPPoA, "", 1},          {DriverKind::PPPoA, "Routed LLC", 1},
+        {DriverKind::PPPoE, "", 2},          {DriverKind::PPPoE, "LLC", 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(EncapsulationCode(c.kind, c.text), c.code) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(EncapsulationCode(c.kind, c.text).code, c.code) << c.text;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-inline char EncapsulationCode(answerfile::DriverKind kind, std::string_view text) {
+inline answerfile::Encapsulation EncapsulationCode(answerfile::DriverKind kind, std::string_view text) {
     switch (kind) {
     case answerfile::DriverKind::LAN:
         return TForm3::EncapsulationCode(text);

@@ -78,7 +78,7 @@ protected:
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         EXPECT_EQ(program.WaitForExit(), 1u);
         EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
-                  answerfile::Text(kind, {"0", vci, EncapsulationCode(kind, encapsulation)}));
+                  answerfile::Text(kind, {0, std::stoi(vci), EncapsulationCode(kind, encapsulation)}));
         std::vector<Start> starts = log.WaitFor(1);
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
