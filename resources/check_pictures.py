@@ -44,11 +44,20 @@ for art, frame_width in ((bmp('artwork.bmp', 448, 335), 1), (png('artwork_144.pn
 for glyph in (bmp('glyph.bmp', 23, 26), png('glyph_144.png', 35, 39), png('glyph_192.png', 46, 52)):
     assert glyph[-1][0] == (0xF0, 0xF0, 0xF0), 'glyph background'
 
+# The icon: one image for each size the system asks for (16 for the small icon, 32 for the large
+# one, 20, 24 and 48 at other scales), each in 256 colours with a mask, one after the other.
 ico = open(os.path.join(d, 'welcome.ico'), 'rb').read()
 reserved, kind, n = struct.unpack_from('<HHH', ico, 0)
-w, h, colours, _, planes, bits, length, offset = struct.unpack_from('<BBBBHHII', ico, 6)
-assert (reserved, kind, n) == (0, 1, 1) and (w, h, colours, planes, bits) == (32, 32, 0, 1, 8)
-size, bw, bh, bplanes, bbits, compression = struct.unpack_from('<IiiHHI', ico, offset)
-assert (size, bw, bh, bplanes, bbits, compression) == (40, 32, 64, 1, 8, 0)
-assert offset + length == len(ico) == 22 + 40 + 256 * 4 + 32 * 32 + 32 * 4
+assert (reserved, kind) == (0, 1), 'icon file'
+sizes, end = [], 6 + 16 * n
+for i in range(n):
+    w, h, colours, _, planes, bits, length, offset = struct.unpack_from('<BBBBHHII', ico, 6 + 16 * i)
+    assert (h, colours, planes, bits) == (w, 0, 1, 8), ('icon entry', w, h, colours, planes, bits)
+    size, bw, bh, bplanes, bbits, compression = struct.unpack_from('<IiiHHI', ico, offset)
+    assert (size, bw, bh, bplanes, bbits, compression) == (40, w, 2 * w, 1, 8, 0), ('icon image', w)
+    pixels, mask = (w + 3) // 4 * 4 * w, (w + 31) // 32 * 4 * w
+    assert (offset, length) == (end, 40 + 256 * 4 + pixels + mask), ('icon image', w, offset, length)
+    sizes.append(w)
+    end += length
+assert end == len(ico) and sorted(sizes) == [16, 20, 24, 32, 48], ('icon sizes', sizes)
 print('check_pictures.py: artwork, glyph (each at 96, 144 and 192 dpi) and welcome.ico are as the program needs them')

@@ -2,7 +2,7 @@
 # Redraws the pictures of welcome.exe, in place, next to this script:
 #   artwork.bmp  448 x 335, 24-bit BMP: the whole client area of the front window
 #   glyph.bmp     23 x 26,  24-bit BMP: the round button face (background #F0F0F0 is see-through)
-#   welcome.ico   32 x 32,  256-colour icon with a transparency mask
+#   welcome.ico   16, 20, 24, 32 and 48 pixels square, 256-colour icon with a transparency mask
 # and the artwork and the glyph again for screens at 150 % and 200 % (144 and 192 dpi), drawn
 # afresh at that size rather than stretched, as 24-bit PNG to keep the program small:
 #   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
@@ -452,7 +452,9 @@ draw_glyph 150 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_144.png"
 draw_glyph 200 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_192.png"
 
 # ---------------------------------------------------------------------------------------------
-# 3. welcome.ico: the modem with its status lights, 32 x 32, 256 colours, with a mask
+# 3. welcome.ico: the modem with its status lights, 256 colours with a mask, in the sizes the
+#    system asks for: the small icon is 16 pixels at 100 %, 20 at 125 %, 24 at 150 % and 32 at
+#    200 %; the large one 32 at 100 % and 48 at 150 %
 # ---------------------------------------------------------------------------------------------
 I=8   # drawn 8 times larger, then averaged down
 ICO_TOP='affine 0.95 0.74 -0.33 0.40 1.5 16.5'   # top face, local 0..22 x 0..13
@@ -460,7 +462,7 @@ ICO_FRONT='affine 0.95 0 -0.33 1 11.12 21.7'     # front face, origin at the fro
 ICO_T=6
 icon_mvg() {
   local k n=$((ICO_T * 8))
-  echo "affine $I 0 0 $I 0 0"
+  echo "affine $ICO_A 0 0 $ICO_A 0 0"
   echo "stroke none"
   # USB cable from the back, with its plug in the top right corner
   cat <<EOF2
@@ -531,11 +533,22 @@ circle 6.2,6.5 6.2,6.9
 pop graphic-context
 EOF2
 }
-"$IM" -size $((32 * I))x$((32 * I)) xc:none -draw "$(icon_mvg)" -filter Box -resize 32x32! "$tmp/icon.png"
-# 254 colours at most for the visible pixels, plus black for the masked ones
-"$IM" "$tmp/icon.png" -alpha off +dither -colors 254 -depth 8 RGB:"$tmp/icon.rgb"
-"$IM" "$tmp/icon.png" -alpha extract -depth 8 GRAY:"$tmp/icon.alpha"
-"$PY" "$here/write_icon.py" "$tmp/icon.rgb" "$tmp/icon.alpha" "$here/welcome.ico"
+# draw_icon SIZE: the icon's image of SIZE x SIZE pixels, as its pixels and their opacity; the
+# design is 32 units across, drawn at ICO_A pixels a unit
+draw_icon() {
+  local size=$1 png="$tmp/icon$1.png"
+  ICO_A=$((I * size / 32))
+  "$IM" -size $((size * I))x$((size * I)) xc:none -draw "$(icon_mvg)" -filter Box -resize "${size}x${size}!" "$png"
+  # 254 colours at most for the visible pixels, plus black for the masked ones
+  "$IM" "$png" -alpha off +dither -colors 254 -depth 8 RGB:"$tmp/icon$size.rgb"
+  "$IM" "$png" -alpha extract -depth 8 GRAY:"$tmp/icon$size.alpha"
+}
+icon_images=()
+for size in 16 20 24 32 48; do
+  draw_icon "$size"
+  icon_images+=("$tmp/icon$size.rgb" "$tmp/icon$size.alpha")
+done
+"$PY" "$here/write_icon.py" "$here/welcome.ico" "${icon_images[@]}"
 
 # ---------------------------------------------------------------------------------------------
 # 4. Check what the program relies on
