@@ -192,9 +192,12 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     : look_(form), layout_(layout), dpi_(SystemDpi()) {
     // The first form made is the main form, shown as soon as the loop starts: its pictures are
     // read on other threads while the windows are made.
-    if (!Application.MainForm())
+    if (!Application.MainForm()) {
+        std::vector<const char*> pictures;
         for (const ControlRow& row : layout_)
-            if (row.picture) PreparePicture(row.picture, dpi_);
+            if (row.picture) pictures.push_back(row.picture);
+        PreparePictures(pictures, dpi_);
+    }
     RegisterClassFor(form, Procedure);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
     RECT frame = CentredFrame(form, dpi_);

@@ -170,11 +170,28 @@ os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
     return ToBitmap(ScaleSmoothly(pixels, width, height));
 }
 
-// Pictures being read on other threads, by name: the dpi each is read for, and the reading.
+// Reads each picture in turn, handing it or its failure over.
+void ReadInTurn(const std::vector<std::string>& names, int dpi,
+                std::vector<std::promise<os::UniqueBitmap>>& reads) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        try {
+            reads[i].set_value(ReadPicture(names[i], dpi));
+        } catch (...) {
+            reads[i].set_exception(std::current_exception());
+        }
+    }
+}
+
+// Pictures being read ahead, by name: the dpi each is read for, and the reading. The threads
+// that read them are waited for when the program ends.
 using Reading = std::pair<int, std::future<os::UniqueBitmap>>;
-std::map<std::string, Reading>& Prepared() {
-    static std::map<std::string, Reading> prepared;
-    return prepared;
+struct Ahead {
+    std::map<std::string, Reading> readings;
+    std::vector<std::future<void>> readers;
+};
+Ahead& Prepared() {
+    static Ahead ahead;
+    return ahead;
 }
 
 } // namespace
@@ -230,21 +247,35 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
 os::UniqueBitmap LoadPicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
     // One read for a scale that the window has left since is dropped.
-    auto prepared = Prepared().extract(name);
+    auto prepared = Prepared().readings.extract(name);
     if (prepared && prepared.mapped().first == dpi) return prepared.mapped().second.get();
     return ReadPicture(name, dpi);
 }
 
-void PreparePicture(const char* name, int dpi) {
-    Check(name != nullptr, "A picture row names no bitmap.");
+void PreparePictures(std::span<const char* const> names, int dpi) {
     // At the design scale nothing is decoded: a thread would cost more than it saves.
-    if (dpi == kDesignDpi || Prepared().contains(name)) return;
-    try {
-        Prepared().emplace(name,
-                           Reading(dpi, std::async(std::launch::async, ReadPicture, std::string(name), dpi)));
-    } catch (const std::system_error&) {
-        // No thread to spare: the load reads it.
+    if (dpi == kDesignDpi) return;
+    std::vector<std::string> unread;
+    for (const char* name : names) {
+        Check(name != nullptr, "A picture row names no bitmap.");
+        if (!Prepared().readings.contains(name) && std::ranges::find(unread, name) == unread.end())
+            unread.emplace_back(name);
     }
+    if (unread.empty()) return;
+    std::vector<std::promise<os::UniqueBitmap>> reads(unread.size());
+    std::vector<std::future<os::UniqueBitmap>> readings;
+    for (auto& read : reads) readings.push_back(read.get_future());
+    // One thread for them all: under Wine each thread costs about a megabyte.
+    try {
+        Prepared().readers.push_back(
+            std::async(std::launch::async, [dpi, unread, reads = std::move(reads)]() mutable {
+                ReadInTurn(unread, dpi, reads);
+            }));
+    } catch (const std::system_error&) {
+        return; // no thread to spare: the loads read them
+    }
+    for (size_t i = 0; i < unread.size(); ++i)
+        Prepared().readings.emplace(unread[i], Reading(dpi, std::move(readings[i])));
 }
 
 } // namespace forms

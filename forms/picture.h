@@ -16,9 +16,10 @@ namespace forms {
 // missing or cannot be read.
 os::UniqueBitmap LoadPicture(const char* name, int dpi);
 
-// Starts reading the picture for that dpi on another thread, for the next LoadPicture of it to
-// take; a failure is reported there. Both are called on the thread that makes the windows.
-void PreparePicture(const char* name, int dpi);
+// Starts reading the pictures of these names for that dpi, in turn on another thread, for the
+// next LoadPicture of each to take; a failure is reported there. Both are called on the thread
+// that makes the windows.
+void PreparePictures(std::span<const char* const> names, int dpi);
 
 // Of the dpis a picture is drawn at, ascending: the one that serves a screen of the given dpi.
 int VariantFor(int dpi, std::span<const int> drawn);

@@ -6,6 +6,7 @@
 #include "forms/picture.h"
 #include "os/failure.h"
 
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <span>
@@ -106,7 +107,7 @@ TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
                  {"BROKEN", 144, true, "BROKEN_144"}};
     for (const auto& c : cases) {
         // Read ahead, the failure comes when the picture is loaded.
-        if (c.prepared) forms::PreparePicture(c.name, c.dpi);
+        if (c.prepared) forms::PreparePictures(std::array{c.name}, c.dpi);
         try {
             forms::LoadPicture(c.name, c.dpi);
             ADD_FAILURE() << c.name << " at " << c.dpi << " loaded";
@@ -205,7 +206,7 @@ TEST_F(PictureFile, ADrawingIsPaintedAsDrawnLeavingOutItsSeeThroughColour) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpi << (c.prepared ? ", prepared" : ""));
         ASSERT_FALSE(c.drawn.data.empty());
-        if (c.prepared) forms::PreparePicture("DRAWN", c.dpi);
+        if (c.prepared) forms::PreparePictures(std::array{"DRAWN"}, c.dpi);
         Pixels painted = Painted("DRAWN", c.dpi, {c.drawn.width, c.drawn.height});
         const uint32_t seeThrough = c.drawn.data[size_t(c.drawn.height - 1) * c.drawn.width];
         size_t shown = 0, wrong = 0;
