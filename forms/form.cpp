@@ -415,7 +415,7 @@ void TForm::Show(int showCommand) {
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-int TForm::ShowModal() {
+void TForm::ShowModal() {
     // Made before anything changes, so a failure to make it changes nothing.
     CreateContents();
     // Undone on every way out.
@@ -442,7 +442,6 @@ int TForm::ShowModal() {
         }
         ProcessMessage(message);
     }
-    return IDCANCEL;
 }
 
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
