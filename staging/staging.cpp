@@ -16,10 +16,18 @@ const std::array<const char*, 24> kLeftovers = {
     "script.inx",    "toolbox.exe",  "handbook.pdf",  "booklet_a.pdf", "booklet_b.pdf", "readerkit.exe",
 };
 
-Hold::Hold() {
-    // Without the final backslash, which would name what a link leads to.
+namespace {
+
+// The folder itself: without the final backslash, which would name what a link leads to.
+std::string Itself() {
     std::string_view folder = kFolder;
-    std::wstring path = os::Widen(folder.substr(0, folder.size() - 1));
+    return std::string(folder.substr(0, folder.size() - 1));
+}
+
+} // namespace
+
+Hold::Hold() {
+    std::wstring path = os::Widen(Itself());
     // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
     // removed while held, so no link can take its name.
     HANDLE handle =
@@ -51,7 +59,7 @@ std::optional<os::Failure> Clean() {
         // One delete per name and no search: only what we know we put there goes.
         for (const char* name : kLeftovers) os::RemoveFile(std::string(kFolder) + name);
     }
-    os::RemoveFolder(kFolder);
+    os::RemoveFolder(Itself());
     return {};
 }
 

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -58,10 +60,11 @@ protected:
     ~DriverInstallation() override { staging_folder::Remove(); }
 
     // Starts the program and goes from the front window to the driver type window.
-    HWND OpenChooser() {
-        HWND front = program.WaitForWindow(L"TForm1");
+    HWND OpenChooser() { return OpenChooser(program); }
+    static HWND OpenChooser(const rig::Process& copy) {
+        HWND front = copy.WaitForWindow(L"TForm1");
         rig::Click(rig::Child(front, L"Button", L"Driver Install"));
-        return program.WaitForWindow(L"TForm2");
+        return copy.WaitForWindow(L"TForm2");
     }
 
     // Picks a kind and confirms the preparation message.
@@ -134,6 +137,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& param) {
                              return std::string(param.param.name);
                          });
+
+std::set<std::wstring> Contents(const std::filesystem::path& folder) {
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+// A reinstall from a CD: the demo package with every file read-only, an answer file among its
+// driver files, and the stub for the setup program. Each run cleans what the last one copied,
+// read-only as it is, and appends to a fresh copy of the package's answer file.
+TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
+    const std::filesystem::path demo = rig::ProgramFolder() + L"..\\package";
+    const std::filesystem::path driver = package + L"driver";
+    std::filesystem::copy(demo / L"driver", driver);
+    std::filesystem::copy_file(StubProgram(), driver / L"install.exe",
+                               std::filesystem::copy_options::overwrite_existing);
+    files::Write(driver / L"answer.ini", "[Package]\r\nFrom=CD\r\n");
+    files::Write(package + L"fillstage.bat",
+                 "@echo off\r\n" + kWaitForGo + files::Read(demo / L"fillstage.bat"));
+    files::MakeReadOnly(package);
+    const std::string answers =
+        "[Package]\r\nFrom=CD\r\n" + answerfile::Text(DriverKind::PPPoA, {"0", "36", '1'});
+
+    for (size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        std::optional<rig::Process> again;
+        if (run == 2) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"PPPoA"));
+        HWND box = copy.WaitForMessageBox();
+        // The copy script waits: nothing of the last run is left, only the user's own file.
+        EXPECT_EQ(Contents(kStaging), std::set<std::wstring>{L"notes.txt"});
+        rig::Answer(box, IDOK);
+        files::Write(package + L"go", "");
+        rig::Click(rig::Child(copy.WaitForWindow(L"TForm4", true, 30s), L"Button", L"Next"));
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+        EXPECT_TRUE(files::IsReadOnly(kStaging / L"modemport.inf"));
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile), answers);
+        std::vector<Start> starts = log.WaitFor(run);
+        ASSERT_EQ(starts.size(), run);
+        EXPECT_EQ(starts.back().program, staging_folder::kSetupProgram);
+        std::filesystem::remove(package + L"go");
+    }
+}
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));

@@ -2,6 +2,7 @@
 #include "staging/staging.h"
 
 #include "os/shell.h"
+#include "support/files.h"
 #include "support/rig.h"
 #include "support/staging_folder.h"
 
@@ -42,11 +43,14 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
         const char* name;
         const char* extra; // not on the list
         bool isFolder;
+        bool readOnly; // the leftovers and the folder, as copied from a CD
     };
     const Case cases[] = {
-        {"nothing else", nullptr, false},
-        {"an unlisted file", "notes.txt", false},
-        {"a subfolder", "old", true},
+        {"nothing else", nullptr, false, false},
+        {"an unlisted file", "notes.txt", false, false},
+        {"a subfolder", "old", true, false},
+        {"read-only, nothing else", nullptr, false, true},
+        {"read-only, and an unlisted read-only file", "notes.txt", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,11 +58,17 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
         for (const std::string& name : leftovers) std::ofstream(kStaging / name) << "x";
         if (c.extra && c.isFolder) fs::create_directory(kStaging / c.extra);
         if (c.extra && !c.isFolder) std::ofstream(kStaging / c.extra) << "x";
+        if (c.readOnly) {
+            files::MakeReadOnly(kStaging);
+            ASSERT_TRUE(SetFileAttributesW(kStaging.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
 
         staging::Clean();
 
         if (c.extra) {
             EXPECT_EQ(Contents(kStaging), std::set<std::string>{c.extra});
+            // Only what is deleted is made writable.
+            EXPECT_EQ(files::IsReadOnly(kStaging / c.extra), c.readOnly);
         } else {
             EXPECT_FALSE(fs::exists(kStaging));
         }
