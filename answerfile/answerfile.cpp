@@ -119,7 +119,7 @@ std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSetting
     if (held.Refusal()) return held.Refusal();
     // A setup program started without its answers would install the wrong line.
     if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
-    return os::Start(folder + kSetupProgramName, os::Show::Normal);
+    return os::Start(folder + kSetupProgramName);
 }
 
 } // namespace answerfile

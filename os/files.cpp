@@ -38,6 +38,15 @@ void Remove(const std::string& path, DWORD flags) {
 
 } // namespace
 
+std::wstring FullPath(const std::wstring& name) {
+    DWORD length = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return name;
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(name.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    return full;
+}
+
 void RemoveFile(const std::string& path) { Remove(path, 0); }
 
 void RemoveFolder(const std::string& path) { Remove(path, FILE_FLAG_BACKUP_SEMANTICS); }

@@ -1,7 +1,6 @@
 #include "staging/staging.h"
 
 #include "os/files.h"
-#include "os/shell.h"
 #include "os/text.h"
 
 #include <string>
@@ -63,8 +62,6 @@ std::optional<os::Failure> Clean() {
     return {};
 }
 
-std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process) {
-    return os::Start(kCopyScript, os::Show::Hidden, process);
-}
+std::optional<os::Failure> StartCopyScript(os::Script& script) { return script.Start(kCopyScript); }
 
 } // namespace staging

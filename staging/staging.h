@@ -3,6 +3,7 @@
 // before each installation, and the copy script that fills it again.
 #include "os/failure.h"
 #include "os/handles.h"
+#include "os/script.h"
 
 #include <array>
 #include <optional>
@@ -39,7 +40,7 @@ private:
 // with nothing deleted.
 std::optional<os::Failure> Clean();
 
-// Starts the copy script hidden and hands back its process.
-std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process);
+// Starts the copy script, without a window, in the current folder.
+std::optional<os::Failure> StartCopyScript(os::Script& script);
 
 } // namespace staging

@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <tlhelp32.h>
+#include <winternl.h>
 
 namespace {
 
@@ -40,16 +42,29 @@ void WriteCopyScript(const std::wstring& package, const std::string& before = ""
                                                  setup + "\" >nul\r\n");
 }
 
-// Script lines that wait, a second at a time, until the test puts a file named "go" beside them;
-// after a minute they give up and fail.
-const std::string kWaitForGo = "set /a waited=0\r\n"
-                               ":wait\r\n"
-                               "if exist \"%~dp0go\" goto go\r\n"
-                               "set /a waited+=1\r\n"
-                               "if %waited% geq 60 exit /b 9\r\n"
-                               "ping -n 2 127.0.0.1 >nul\r\n"
-                               "goto wait\r\n"
-                               ":go\r\n";
+// Script lines that wait, a second at a time, until the test puts a file of that name beside
+// them; after a minute they give up and fail.
+std::string WaitForFile(const std::string& name) {
+    return "set /a waited=0\r\n"
+           ":wait\r\n"
+           "if exist \"%~dp0" +
+           name +
+           "\" goto go\r\n"
+           "set /a waited+=1\r\n"
+           "if %waited% geq 60 exit /b 9\r\n"
+           "ping -n 2 127.0.0.1 >nul\r\n"
+           "goto wait\r\n"
+           ":go\r\n";
+}
+const std::string kWaitForGo = WaitForFile("go");
+
+// Script lines that start, in the background, a script beside them that waits for the file
+// "after" and then leaves the file "late".
+std::string StartLateScript(const std::wstring& package) {
+    files::Write(package + L"late.bat",
+                 "@echo off\r\n" + WaitForFile("after") + "echo late> \"%~dp0late\"\r\n");
+    return "start \"\" /b cmd /d /c \"\"%~dp0late.bat\"\"\r\n";
+}
 
 class DriverInstallation : public testing::Test {
 protected:
@@ -181,6 +196,73 @@ TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
         EXPECT_EQ(starts.back().program, staging_folder::kSetupProgram);
         std::filesystem::remove(package + L"go");
     }
+}
+
+// The command lines of a process's children, read from their own memory. Test and program are of
+// one build, so their layouts agree.
+std::vector<std::wstring> ChildCommandLines(DWORD parent) {
+    std::vector<std::wstring> lines;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != parent) continue;
+        HANDLE child = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+        PROCESS_BASIC_INFORMATION basic{};
+        PEB peb{};
+        RTL_USER_PROCESS_PARAMETERS parameters{};
+        std::wstring line(1024, L'\0');
+        if (child &&
+            NtQueryInformationProcess(child, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
+            ReadProcessMemory(child, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+            ReadProcessMemory(child, peb.ProcessParameters, &parameters, sizeof parameters, nullptr) &&
+            parameters.CommandLine.Length < line.size() * sizeof(wchar_t) &&
+            ReadProcessMemory(child, parameters.CommandLine.Buffer, line.data(),
+                              parameters.CommandLine.Length, nullptr)) {
+            line.resize(parameters.CommandLine.Length / sizeof(wchar_t));
+            lines.push_back(line);
+        }
+        if (child) CloseHandle(child);
+    }
+    CloseHandle(snapshot);
+    return lines;
+}
+
+// Started as a program, not through the association for scripts, without the user's AutoRun; and
+// once it ended well, what it left running is not ended with the program.
+TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeftRunningOutlivesTheProgram) {
+    WriteCopyScript(package, "cd> \"%~dp0folder\"\r\n" + StartLateScript(package) + kWaitForGo);
+    Prepare(L"PPPoE");
+    ASSERT_TRUE(rig::WaitUntil([&] {
+        std::error_code error;
+        auto size = std::filesystem::file_size(package + L"folder", error);
+        return !error && size > 0;
+    }));
+    EXPECT_EQ(files::Read(package + L"folder"), rig::Ascii(package.substr(0, package.size() - 1) + L"\r\n"));
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(ChildCommandLines(program.Id()),
+              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /c \"\"" + package +
+                                        L"fillstage.bat\"\""});
+
+    files::Write(package + L"go", "");
+    ExpectHandOff(program.WaitForWindow(L"TForm5", true, 30s), DriverKind::PPPoE, "35", "");
+    files::Write(package + L"after", "");
+    EXPECT_TRUE(rig::WaitUntil([&] { return std::filesystem::exists(package + L"late"); }));
+}
+
+// The script, and what it started, end with the program.
+TEST_F(DriverInstallation, TheCopyScriptAndWhatItStartedEndWhenTheProgramEndsFirst) {
+    WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
+    Prepare(L"PPPoA");
+    TerminateProcess(program.Handle(), 7);
+    ASSERT_EQ(program.WaitForExit(), 7u);
+    files::Write(package + L"go", "");
+    files::Write(package + L"after", "");
+    // Both would have written their files within about a second.
+    std::this_thread::sleep_for(4s);
+    EXPECT_FALSE(std::filesystem::exists(package + L"early"));
+    EXPECT_FALSE(std::filesystem::exists(package + L"late"));
 }
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {

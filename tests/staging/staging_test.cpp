@@ -1,7 +1,6 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
-#include "os/shell.h"
 #include "support/files.h"
 #include "support/rig.h"
 #include "support/staging_folder.h"
@@ -104,11 +103,11 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    os::UniqueHandle script;
+    os::Script script;
     auto failure = staging::StartCopyScript(script);
     ASSERT_FALSE(failure) << failure->what();
-    ASSERT_EQ(WaitForSingleObject(script.get(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
-    EXPECT_EQ(os::ExitStatus(script), 0u);
+    ASSERT_EQ(WaitForSingleObject(script.Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    EXPECT_EQ(script.ExitStatus(), 0u);
     for (const std::string& name : payload) {
         std::error_code error;
         EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
@@ -117,9 +116,9 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    os::UniqueHandle script;
+    os::Script script;
     auto failure = staging::StartCopyScript(script);
-    EXPECT_FALSE(script);
+    EXPECT_FALSE(script.Process());
     ASSERT_TRUE(failure) << "no failure reported";
     EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
                                    os::SystemErrorText(ERROR_FILE_NOT_FOUND));

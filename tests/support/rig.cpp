@@ -9,8 +9,6 @@ namespace rig {
 
 namespace {
 
-std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // The mount-point form of the reparse data, which the SDK keeps in a driver header.
 struct MountPoint {
     DWORD tag;
@@ -81,6 +79,8 @@ bool IsLink(const std::wstring& path) {
 }
 
 } // namespace
+
+std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;

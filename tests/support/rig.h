@@ -47,6 +47,9 @@ private:
 HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption,
                       Duration timeout = kTimeout);
 
+// Text that is known to be ASCII, one byte a character.
+std::string Ascii(const std::wstring& text);
+
 std::wstring ClassName(HWND window);
 std::wstring Text(HWND window);
 SIZE ClientSize(HWND window);
