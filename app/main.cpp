@@ -6,6 +6,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/Unit6.h"
 
 #include <exception>
 
@@ -25,12 +26,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             return 1;
         }
         Application.Initialize();
-        // The first form created is the main window. The driver type window comes last.
+        // The first form created is the main window. The driver type window comes after the
+        // configuration windows, and the wait for the copy script last.
         Application.CreateForm(Form1);
         Application.CreateForm(Form3);
         Application.CreateForm(Form4);
         Application.CreateForm(Form5);
         Application.CreateForm(Form2);
+        Application.CreateForm(Form6);
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(error.what());

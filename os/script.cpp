@@ -38,7 +38,8 @@ std::optional<Failure> Script::Start(const std::string& script) {
         PROCESS_INFORMATION info{};
         // No folder given: it runs in ours, the installation package's.
         if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                            CREATE_NO_WINDOW | CREATE_SUSPENDED | breakaway, nullptr, nullptr, &startup, &info))
+                            CREATE_NO_WINDOW | CREATE_SUSPENDED | breakaway, nullptr, nullptr, &startup,
+                            &info))
             return LastFailure(action);
         UniqueHandle process(info.hProcess), thread(info.hThread);
         if (AssignProcessToJobObject(job_.get(), process.get()) && ResumeThread(thread.get()) != DWORD(-1)) {

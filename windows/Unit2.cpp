@@ -7,6 +7,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/Unit6.h"
 
 #include <chrono>
 #include <optional>
@@ -85,11 +86,13 @@ std::optional<os::Failure> WaitForCopy(os::Script& script) {
     }
     ShowMessage(
         " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
+    // In sight for the whole wait, with Cancel: a second start has it to bring forward.
+    Form6->Show();
     if (auto failure = WaitForCopy(copy)) {
         ShowError(failure->what());
         os::Exit(1);
     }
-    configuration.ShowModal();
+    configuration.ShowModal(Form6);
     os::Exit(1);
 }
 

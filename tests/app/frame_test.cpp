@@ -19,9 +19,10 @@ const WindowFacts kWindows[] = {
     {L"TForm3", L"Lan (RFC1483) Driver Configuration", {289, 147}},
     {L"TForm4", L"PPPoA Driver Configuration", {287, 148}},
     {L"TForm5", L"PPPoE Driver Configuration", {286, 108}},
+    {L"TForm6", kFrontCaption, {312, 97}},
 };
 
-TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
+TEST(Frame, StartsWithSixWindowsAndOnlyTheFrontOneShows) {
     rig::Process program(Program(), NewPackageFolder());
     program.WaitForWindow(L"TForm1");
     ASSERT_TRUE(program.WaitForIdle());
@@ -110,10 +111,6 @@ void StartASecondCopy(const std::wstring& package) {
     EXPECT_EQ(second.WaitForExit(), 1u);
 }
 
-bool InFront(HWND window) {
-    return rig::WaitUntil([&] { return GetForegroundWindow() == window; });
-}
-
 TEST(Frame, ASecondStartRestoresTheFirstCopysMinimisedWindowAndEndsWithOne) {
     std::wstring package = NewPackageFolder();
     rig::Process first(Program(), package, SW_SHOWMINNOACTIVE);
@@ -123,7 +120,7 @@ TEST(Frame, ASecondStartRestoresTheFirstCopysMinimisedWindowAndEndsWithOne) {
 
     StartASecondCopy(package);
     EXPECT_TRUE(rig::WaitUntil([&] { return !IsIconic(front); }));
-    EXPECT_TRUE(InFront(front));
+    EXPECT_TRUE(rig::InFront(front));
     rig::CloseThroughFrame(front);
     EXPECT_EQ(first.WaitForExit(), 0u);
 }
@@ -134,18 +131,18 @@ TEST(Frame, ASecondStartBringsTheFirstCopysBoxBeforeAnotherProgramAndTheBoxHands
     rig::Process first(Program(), package);
     HWND front = first.WaitForWindow(L"TForm1");
     // Active, as it is when a user clicks it.
-    ASSERT_TRUE(InFront(front));
+    ASSERT_TRUE(rig::InFront(front));
     rig::Click(rig::Child(front, L"Button", L"User's Guide"));
     HWND box = first.WaitForMessageBox();
     rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);
     HWND otherWindow = other.WaitForWindow(L"DemoForm");
     SetForegroundWindow(otherWindow);
-    ASSERT_TRUE(InFront(otherWindow));
+    ASSERT_TRUE(rig::InFront(otherWindow));
 
     StartASecondCopy(package);
-    EXPECT_TRUE(InFront(box));
+    EXPECT_TRUE(rig::InFront(box));
     rig::Answer(box, IDOK);
-    EXPECT_TRUE(InFront(front));
+    EXPECT_TRUE(rig::InFront(front));
 }
 
 } // namespace

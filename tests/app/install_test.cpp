@@ -6,6 +6,7 @@
 #include "support/staging_folder.h"
 #include "support/welcome.h"
 
+#include <commctrl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -136,8 +137,15 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
 
     auto ok = std::chrono::steady_clock::now();
     rig::Answer(box, IDOK);
+    // The wait is in sight, and the configuration window takes its place.
+    HWND wait = program.WaitForWindow(L"TForm6");
+    EXPECT_EQ(rig::Text(wait), kFrontCaption);
+    rig::Child(wait, L"Static", L"Preparing for installation...");
+    EXPECT_TRUE(GetWindowLongW(rig::NthChild(wait, L"msctls_progress32"), GWL_STYLE) & PBS_MARQUEE);
+    rig::Child(wait, L"Button", L"Cancel");
     HWND settings = program.WaitForWindow(GetParam().window, true, 30s);
     EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
+    EXPECT_TRUE(rig::WaitUntil([&] { return !IsWindowVisible(wait); }));
 
     ExpectHandOff(settings, GetParam().kind, GetParam().vci, GetParam().encapsulation);
 }
@@ -265,6 +273,38 @@ TEST_F(DriverInstallation, TheCopyScriptAndWhatItStartedEndWhenTheProgramEndsFir
     EXPECT_FALSE(std::filesystem::exists(package + L"late"));
 }
 
+// Cancel, or the close box, ends the copy script with all it started, and the program with 1:
+// nothing is written or started.
+TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAndHandsNothingOff) {
+    WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        std::optional<rig::Process> again;
+        if (closeBox) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"LAN"));
+        rig::Answer(copy.WaitForMessageBox(), IDOK);
+        HWND wait = copy.WaitForWindow(L"TForm6");
+        if (closeBox)
+            rig::CloseThroughFrame(wait);
+        else
+            rig::Click(rig::Child(wait, L"Button", L"Cancel"));
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+
+        files::Write(package + L"go", "");
+        files::Write(package + L"after", "");
+        // The scripts would have written their files within about a second.
+        std::this_thread::sleep_for(4s);
+        EXPECT_FALSE(std::filesystem::exists(package + L"early"));
+        EXPECT_FALSE(std::filesystem::exists(package + L"late"));
+        EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
+        EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
+        EXPECT_TRUE(log.Read().empty());
+        std::filesystem::remove(package + L"go");
+        std::filesystem::remove(package + L"after");
+    }
+}
+
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));
     EXPECT_EQ(program.WaitForExit(), 1u);
@@ -291,7 +331,7 @@ TEST_F(DriverInstallation, ClosingTheConfigurationWindowThroughItsFrameEndsWithO
 }
 
 // The copy script outlasts the pause; meanwhile the program answers, and a second start ends at
-// once without disturbing it.
+// once without disturbing it, and brings the wait before another program.
 TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOne) {
     WriteCopyScript(package, kWaitForGo);
     Prepare(L"PPPoA");
@@ -300,9 +340,15 @@ TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOn
     DWORD_PTR result = 0;
     EXPECT_TRUE(SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
     EXPECT_FALSE(IsWindowVisible(program.Windows(L"TForm4").at(0)));
+    HWND wait = program.WaitForWindow(L"TForm6");
+    rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);
+    HWND otherWindow = other.WaitForWindow(L"DemoForm");
+    SetForegroundWindow(otherWindow);
+    ASSERT_TRUE(rig::InFront(otherWindow));
 
     rig::Process second(Program(), package);
     EXPECT_EQ(second.WaitForExit(), 1u);
+    EXPECT_TRUE(rig::InFront(wait));
 
     files::Write(package + L"go", "");
     HWND settings = program.WaitForWindow(L"TForm4", true, 30s);

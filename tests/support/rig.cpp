@@ -159,6 +159,10 @@ std::optional<DWORD> Process::WaitForExit(Duration timeout) const {
     return status;
 }
 
+bool InFront(HWND window) {
+    return WaitUntil([&] { return GetForegroundWindow() == window; });
+}
+
 HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption, Duration timeout) {
     HWND found = nullptr;
     WaitUntil(

@@ -43,6 +43,9 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
+// Waits, bounded, until the window is the foreground window.
+bool InFront(HWND window);
+
 // A visible top-level window of any process, by class and caption; throws when none turns up.
 HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption,
                       Duration timeout = kTimeout);
