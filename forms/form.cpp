@@ -422,7 +422,7 @@ void TForm::Show(int showCommand) {
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-int TForm::ShowModal(TForm* inPlaceOf) {
+void TForm::ShowModal(TForm* inPlaceOf) {
     // Made before anything changes, so a failure to make it changes nothing.
     CreateContents();
     // Undone on every way out.
@@ -450,7 +450,6 @@ int TForm::ShowModal(TForm* inPlaceOf) {
         }
         ProcessMessage(message);
     }
-    return IDCANCEL;
 }
 
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

@@ -26,9 +26,11 @@ public:
     void Show(int showCommand = SW_SHOW);
     void Hide();
     // Shows the form with every other window of the program disabled and returns once it is
-    // closed through its frame. In place of another form, that one hides once this one shows, so
-    // the program is never without a window on screen (nor the foreground lost to another).
-    int ShowModal(TForm* inPlaceOf = nullptr);
+    // closed through its frame or the program quits. It tells nothing back: whatever a form's
+    // buttons decide, their handlers act on it themselves. In place of another form, that one
+    // hides once this one shows, so the program is never without a window on screen (nor the
+    // foreground lost to another).
+    void ShowModal(TForm* inPlaceOf = nullptr);
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms

@@ -1,13 +1,14 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
-#include "answerfile/answerfile.h"
-#include "encapsulation.h"
+#include "kinds.h"
+#include "os/text.h"
 #include "support/files.h"
 #include "support/staging_folder.h"
 #include "support/welcome.h"
 
 #include <commctrl.h>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -17,9 +18,9 @@
 
 namespace {
 
-using answerfile::DriverKind;
 using namespace welcome;
 using namespace std::chrono_literals;
+using testing::StartsWith;
 
 const std::filesystem::path& kStaging = staging_folder::kPath;
 
@@ -93,11 +94,10 @@ protected:
 
     // Next on a configuration window: the answer file for the kind's initial values, and the setup
     // program started once.
-    void ExpectHandOff(HWND settings, DriverKind kind, const char* vci, const char* encapsulation) {
+    void ExpectHandOff(HWND settings, const KindFacts& kind) {
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         EXPECT_EQ(program.WaitForExit(), 1u);
-        EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
-                  answerfile::Text(kind, {"0", vci, EncapsulationCode(kind, encapsulation)}));
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Answers(kind, kind.initialVci));
         std::vector<Start> starts = log.WaitFor(1);
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
@@ -109,23 +109,12 @@ protected:
     rig::Process program{Program(), package};
 };
 
-struct Kind {
-    const char* name;
-    const wchar_t* button;
-    const wchar_t* window;
-    DriverKind kind;
-    const char* vci;
-    const char* encapsulation;
-};
-
-void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
-
-class FullPath : public DriverInstallation, public testing::WithParamInterface<Kind> {};
+class FullPath : public DriverInstallation, public testing::WithParamInterface<KindFacts> {};
 
 TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     WriteCopyScript(package);
     HWND chooser = OpenChooser();
-    rig::Click(rig::Child(chooser, L"Button", GetParam().button));
+    rig::Click(rig::Child(chooser, L"Button", os::Widen(GetParam().name)));
 
     HWND box = program.WaitForMessageBox();
     EXPECT_EQ(rig::MessageText(box), L" Preparing for installation...This may take few minutes!\n"
@@ -143,23 +132,14 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     rig::Child(wait, L"Static", L"Preparing for installation...");
     EXPECT_TRUE(GetWindowLongW(rig::NthChild(wait, L"msctls_progress32"), GWL_STYLE) & PBS_MARQUEE);
     rig::Child(wait, L"Button", L"Cancel");
-    HWND settings = program.WaitForWindow(GetParam().window, true, 30s);
+    HWND settings = program.WaitForWindow(GetParam().className, true, 30s);
     EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
     EXPECT_TRUE(rig::WaitUntil([&] { return !IsWindowVisible(wait); }));
 
-    ExpectHandOff(settings, GetParam().kind, GetParam().vci, GetParam().encapsulation);
+    ExpectHandOff(settings, GetParam());
 }
 
-const Kind kKinds[] = {
-    {"LAN", L"LAN", L"TForm3", DriverKind::LAN, "35", "Bridged LLC"},
-    {"PPPoA", L"PPPoA", L"TForm4", DriverKind::PPPoA, "36", "VC MUX"},
-    {"PPPoE", L"PPPoE", L"TForm5", DriverKind::PPPoE, "35", ""},
-};
-
-INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<Kind>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds), KindName);
 
 std::set<std::wstring> Contents(const std::filesystem::path& folder) {
     std::set<std::wstring> names;
@@ -181,8 +161,7 @@ TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
     files::Write(package + L"fillstage.bat",
                  "@echo off\r\n" + kWaitForGo + files::Read(demo / L"fillstage.bat"));
     files::MakeReadOnly(package);
-    const std::string answers =
-        "[Package]\r\nFrom=CD\r\n" + answerfile::Text(DriverKind::PPPoA, {"0", "36", '1'});
+    const std::string answers = "[Package]\r\nFrom=CD\r\n" + Answers(kPppoa, kPppoa.initialVci);
 
     for (size_t run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -254,7 +233,7 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
                                         L"fillstage.bat\"\""});
 
     files::Write(package + L"go", "");
-    ExpectHandOff(program.WaitForWindow(L"TForm5", true, 30s), DriverKind::PPPoE, "35", "");
+    ExpectHandOff(program.WaitForWindow(kPppoe.className, true, 30s), kPppoe);
     files::Write(package + L"after", "");
     EXPECT_TRUE(rig::WaitUntil([&] { return std::filesystem::exists(package + L"late"); }));
 }
@@ -353,7 +332,7 @@ TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOn
     files::Write(package + L"go", "");
     HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
     EXPECT_TRUE(std::filesystem::exists(staging_folder::kSetupProgram));
-    ExpectHandOff(settings, DriverKind::PPPoA, "36", "VC MUX");
+    ExpectHandOff(settings, kPppoa);
 }
 
 TEST_F(DriverInstallation, AFailedCopyScriptIsReportedWithItsStatusAndEnds) {
@@ -389,8 +368,7 @@ TEST_F(DriverInstallation, AStagingFolderThatIsALinkIsRefused) {
 TEST_F(DriverInstallation, AMissingCopyScriptIsReportedAndEnds) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoA"));
     HWND box = program.WaitForMessageBox();
-    std::wstring text = rig::MessageText(box);
-    EXPECT_EQ(text.rfind(L"Could not start .\\fillstage.bat:\n", 0), 0u) << text;
+    EXPECT_THAT(rig::MessageText(box), StartsWith(L"Could not start .\\fillstage.bat:\n"));
     rig::Answer(box, IDOK);
     EXPECT_EQ(program.WaitForExit(), 1u);
     EXPECT_TRUE(log.Read().empty());
