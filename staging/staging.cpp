@@ -1,5 +1,6 @@
 #include "staging/staging.h"
 
+#include "os/access.h"
 #include "os/files.h"
 #include "os/text.h"
 
@@ -29,9 +30,11 @@ Hold::Hold() {
     std::wstring path = os::Widen(Itself());
     // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
     // removed while held, so no link can take its name.
-    HANDLE handle =
-        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // FILE_LIST_DIRECTORY: an open for attributes alone takes part in no sharing check, and
+    // would hold nothing.
+    HANDLE handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -60,6 +63,24 @@ std::optional<os::Failure> Clean() {
     }
     os::RemoveFolder(Itself());
     return {};
+}
+
+std::optional<os::Failure> MakeFolder(std::optional<Hold>& held) {
+    bool made = false;
+    if (auto failure = os::MakePrivateFolder(Itself(), made)) return failure;
+    held.emplace();
+    if (held->Refusal()) return held->Refusal();
+    if (held->Missing())
+        return os::SystemFailure(std::string("make the staging folder ") + kFolder, ERROR_FILE_NOT_FOUND);
+    if (made) return {};
+    bool ours = false;
+    if (auto failure = os::OwnedByUs(held->Handle(), ours)) return failure;
+    if (!ours)
+        return os::Failure(
+            std::string("The staging folder ") + kFolder +
+            " belongs to another user of this computer, who could change the installation files "
+            "in it. Nothing was started. Have the folder removed and start the installation again.");
+    return os::MakePrivate(Itself());
 }
 
 std::optional<os::Failure> StartCopyScript(os::Script& script) { return script.Start(kCopyScript); }

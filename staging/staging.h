@@ -24,6 +24,7 @@ extern const std::array<const char*, 24> kLeftovers;
 class Hold {
 public:
     Hold();
+    HANDLE Handle() const { return folder_.get(); }
     // The folder is not there, so there is nothing to hold.
     bool Missing() const { return missing_; }
     // Why the program must not work in the folder; empty when it may.
@@ -39,6 +40,12 @@ private:
 // are silent, since there may be nothing to clean. A folder that must not be touched is refused,
 // with nothing deleted.
 std::optional<os::Failure> Clean();
+
+// Makes the folder after the clean-up, with an access list that lets only the user,
+// Administrators and SYSTEM change it. A folder the clean-up left (it holds what the list does not
+// name) gets the same list when one of them owns it, and is refused otherwise. The hold keeps the
+// folder from then on: it is to live until the setup program has started.
+std::optional<os::Failure> MakeFolder(std::optional<Hold>& held);
 
 // Starts the copy script, without a window, in the current folder.
 std::optional<os::Failure> StartCopyScript(os::Script& script);

@@ -77,6 +77,12 @@ std::optional<os::Failure> WaitForCopy(os::Script& script) {
         ShowError(refusal->what());
         os::Exit(1);
     }
+    // Held until the program ends, after the setup program's start.
+    std::optional<staging::Hold> folder;
+    if (auto refusal = staging::MakeFolder(folder)) {
+        ShowError(refusal->what());
+        os::Exit(1);
+    }
     chooser.Hide();
     os::Script copy;
     if (auto failure = staging::StartCopyScript(copy)) {

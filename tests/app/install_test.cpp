@@ -6,11 +6,13 @@
 #include "support/staging_folder.h"
 #include "support/welcome.h"
 
+#include <aclapi.h>
 #include <commctrl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sddl.h>
 #include <set>
 #include <thread>
 #include <tlhelp32.h>
@@ -282,6 +284,109 @@ TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAnd
         std::filesystem::remove(package + L"go");
         std::filesystem::remove(package + L"after");
     }
+}
+
+// Who may change the staging folder, as its security descriptor says when read back.
+struct Access {
+    std::set<std::wstring> writers; // accounts allowed any right to change it or what it holds
+    bool isProtected = false;
+    bool inherits = false; // any entry came from above
+};
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("could not read an account");
+    std::wstring copy = text;
+    LocalFree(text);
+    return copy;
+}
+
+Access ReadAccess(const std::filesystem::path& folder) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        throw std::runtime_error("could not read who may change " + folder.string());
+    Access access;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    access.isProtected = control & SE_DACL_PROTECTED;
+    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_ATTRIBUTES |
+                                     FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER |
+                                     GENERIC_WRITE | GENERIC_ALL;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        GetAce(dacl, i, reinterpret_cast<void**>(&header));
+        access.inherits |= (header->AceFlags & INHERITED_ACE) != 0;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && (allowed->Mask & kChanges))
+            access.writers.insert(SidText(&allowed->SidStart));
+    }
+    LocalFree(descriptor);
+    return access;
+}
+
+std::wstring UserSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    alignas(TOKEN_USER) BYTE buffer[256] = {};
+    DWORD size = 0;
+    bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+    CloseHandle(token);
+    if (!read) throw std::runtime_error("could not read this user");
+    return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+}
+
+// Only the user, Administrators and SYSTEM may change the folder, whether the program made it
+// or took over what the clean-up left: an unlisted file in a folder that let everyone in.
+// Wine keeps no access list of its own: it derives one from the folder's Unix mode, where who may
+// write survives. Only Windows shows the rest, which the program asks for as well: the list is
+// protected, inherits nothing, and has entries for Administrators (BA) and SYSTEM (SY).
+TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStagingFolder) {
+    WriteCopyScript(package);
+    const std::set<std::wstring> allowed = {UserSid(), L"S-1-5-32-544", L"S-1-5-18"};
+    for (bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "left over, open to everyone" : "made anew");
+        staging_folder::Remove();
+        if (leftover) {
+            Prefill();
+            ASSERT_EQ(SetNamedSecurityInfoW(kStaging.wstring().data(), SE_FILE_OBJECT,
+                                            DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, nullptr, nullptr),
+                      DWORD(ERROR_SUCCESS));
+            // A null list lets everyone in: Wine shows that as World (WD).
+            ASSERT_TRUE(ReadAccess(kStaging).writers.contains(L"S-1-1-0"));
+        }
+        std::optional<rig::Process> again;
+        if (leftover) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"PPPoE"));
+        rig::Answer(copy.WaitForMessageBox(), IDOK);
+        HWND settings = copy.WaitForWindow(kPppoe.className, true, 30s);
+
+        Access access = ReadAccess(kStaging);
+        EXPECT_TRUE(access.writers.contains(UserSid()));
+        for (const std::wstring& writer : access.writers) EXPECT_TRUE(allowed.contains(writer)) << writer;
+        EXPECT_EQ(std::filesystem::exists(kStaging / L"notes.txt"), leftover);
+        rig::CloseThroughFrame(settings);
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+    }
+}
+
+// Another user could change the installation files in a folder of theirs: it is not taken over,
+// and nothing is started.
+TEST_F(DriverInstallation, AStagingFolderLeftByAnotherUserIsRefused) {
+    WriteCopyScript(package);
+    // The user's own file keeps it past the clean-up.
+    if (!rig::GiveToAnotherUser(kStaging.wstring())) GTEST_SKIP() << "no other user can own a folder here";
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"LAN"));
+    HWND box = program.WaitForMessageBox();
+    EXPECT_THAT(rig::MessageText(box), testing::HasSubstr(L"C:\\dsl_tmp\\ belongs to another user"));
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
+    EXPECT_TRUE(log.Read().empty());
 }
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {

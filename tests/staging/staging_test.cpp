@@ -75,6 +75,20 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
     }
 }
 
+// While held, the folder can be neither renamed nor removed, so no link can take its name.
+TEST_F(Staging, AHeldFolderKeepsItsName) {
+    fs::create_directory(kStaging);
+    staging::Hold held;
+    ASSERT_FALSE(held.Refusal());
+    const fs::path moved = kStaging.string() + "_moved";
+    EXPECT_FALSE(MoveFileW(kStaging.c_str(), moved.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(RemoveDirectoryW(kStaging.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(fs::exists(kStaging));
+    fs::remove(moved);
+}
+
 TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
     auto failure = staging::Clean();
     EXPECT_FALSE(failure) << failure->what();

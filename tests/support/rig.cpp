@@ -1,5 +1,6 @@
 #include "support/rig.h"
 
+#include <aclapi.h>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -285,6 +286,28 @@ FolderLink::~FolderLink() {
     if (RemoveDirectoryW(link_.c_str())) return;
     RunOnUnixSide("/bin/rm", L"-f", {link_});
     WaitUntil([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+bool GiveToAnotherUser(const std::wstring& path) {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    alignas(TOKEN_USER) BYTE user[256] = {};
+    DWORD size = 0;
+    bool read = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+    CloseHandle(token);
+    if (!read) return false;
+    auto ownedByUser = [&] {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                  nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+            return true;
+        bool same = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+        LocalFree(descriptor);
+        return same;
+    };
+    RunOnUnixSide("/bin/chown", L"nobody", {path});
+    return WaitUntil([&] { return !ownedByUser(); }, 5s);
 }
 
 std::wstring ProgramFolder() {

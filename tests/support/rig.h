@@ -89,6 +89,10 @@ private:
     std::wstring link_;
 };
 
+// Gives a file or folder to another user, where this can be done: under Wine run as root, which
+// shows what another Unix user owns as another account's. False where it could not.
+bool GiveToAnotherUser(const std::wstring& path);
+
 // The folder this test program lies in, with a trailing backslash.
 std::wstring ProgramFolder();
 // A new empty folder under the temporary folder.
