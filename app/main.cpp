@@ -1,6 +1,7 @@
 #include "forms/application.h"
 #include "os/one_copy.h"
 #include "os/process.h"
+#include "staging/staging.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -9,6 +10,7 @@
 #include "windows/Unit6.h"
 
 #include <exception>
+#include <string>
 
 using forms::Application;
 
@@ -18,11 +20,18 @@ constexpr const char* kRunningName = "Veltara.Quarlo-5.Welcome";
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     os::RestrictDllSearchToSystemFolder();
     try {
-        // One copy at a time: two would clean and fill the staging folder, and append to the
-        // answer file, at the same time. A second start only shows the user the first.
+        // One copy at a time, on the whole machine: two would clean and fill the staging folder,
+        // and append to the answer file, at the same time. A second start in the same session
+        // only shows the user the first.
         os::OneCopy copy(kRunningName);
         if (copy.Another()) {
             TForm1::ActivateRunningCopy();
+            return 1;
+        }
+        if (copy.Elsewhere()) {
+            forms::ShowError(std::string("The installation already runs for another user of this computer. "
+                                         "Only one installation at a time can prepare ") +
+                             staging::kFolder + ": start it again once the other has ended.");
             return 1;
         }
         Application.Initialize();

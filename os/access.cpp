@@ -18,12 +18,14 @@ struct LocalDeleter {
 // The user this process runs as, from its token: an elevated copy still names its user.
 std::optional<Failure> ReadUser(std::unique_ptr<BYTE[]>& user) {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return LastFailure("read the user's token");
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return LastFailure("read the user's token");
     UniqueHandle owned(token);
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     user = std::make_unique<BYTE[]>(size);
-    if (!GetTokenInformation(token, TokenUser, user.get(), size, &size)) return LastFailure("read the user's token");
+    if (!GetTokenInformation(token, TokenUser, user.get(), size, &size))
+        return LastFailure("read the user's token");
     return {};
 }
 
@@ -64,8 +66,8 @@ std::optional<Failure> OwnedByUs(HANDLE object, bool& ours) {
     std::unique_ptr<void, LocalDeleter> held(descriptor);
     std::unique_ptr<BYTE[]> user;
     if (auto failure = ReadUser(user)) return failure;
-    ours = EqualSid(owner, Sid(user)) ||
-           IsWellKnownSid(owner, WinBuiltinAdministratorsSid) || IsWellKnownSid(owner, WinLocalSystemSid);
+    ours = EqualSid(owner, Sid(user)) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
+           IsWellKnownSid(owner, WinLocalSystemSid);
     return {};
 }
 

@@ -146,4 +146,26 @@ TEST(Frame, ASecondStartBringsTheFirstCopysBoxBeforeAnotherProgramAndTheBoxHands
     EXPECT_TRUE(rig::InFront(front));
 }
 
+// Another user's copy, in another session, holds the machine-wide name: this one says so and
+// ends, before any window of its own.
+TEST(Frame, AStartWhileAnotherUsersCopyRunsSaysSoAndEndsWithOne) {
+    HANDLE elsewhere = CreateMutexW(nullptr, FALSE, L"Global\\Veltara.Quarlo-5.Welcome.Machine");
+    ASSERT_TRUE(elsewhere);
+    rig::Process program(Program(), NewPackageFolder());
+    HWND box = program.WaitForMessageBox();
+    EXPECT_EQ(rig::MessageText(box),
+              L"The installation already runs for another user of this computer. Only one "
+              L"installation at a time can prepare C:\\dsl_tmp\\: start it again once "
+              L"the other has ended.");
+    EXPECT_TRUE(program.Windows(L"TForm1").empty());
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    CloseHandle(elsewhere);
+
+    // Once it has ended, the program starts.
+    rig::Process later(Program(), NewPackageFolder());
+    rig::CloseThroughFrame(later.WaitForWindow(L"TForm1"));
+    EXPECT_EQ(later.WaitForExit(), 0u);
+}
+
 } // namespace
