@@ -12,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sddl.h>
 #include <set>
 #include <thread>
 #include <tlhelp32.h>
@@ -240,18 +239,24 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
     EXPECT_TRUE(rig::WaitUntil([&] { return std::filesystem::exists(package + L"late"); }));
 }
 
+// Lets the copy script (waiting for "go", then leaving "early") and the script it started (see
+// StartLateScript) go on, and sees that neither did: both would leave their files within about a
+// second.
+void ExpectScriptsEnded(const std::wstring& package) {
+    files::Write(package + L"go", "");
+    files::Write(package + L"after", "");
+    std::this_thread::sleep_for(4s);
+    EXPECT_FALSE(std::filesystem::exists(package + L"early"));
+    EXPECT_FALSE(std::filesystem::exists(package + L"late"));
+}
+
 // The script, and what it started, end with the program.
 TEST_F(DriverInstallation, TheCopyScriptAndWhatItStartedEndWhenTheProgramEndsFirst) {
     WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
     Prepare(L"PPPoA");
     TerminateProcess(program.Handle(), 7);
     ASSERT_EQ(program.WaitForExit(), 7u);
-    files::Write(package + L"go", "");
-    files::Write(package + L"after", "");
-    // Both would have written their files within about a second.
-    std::this_thread::sleep_for(4s);
-    EXPECT_FALSE(std::filesystem::exists(package + L"early"));
-    EXPECT_FALSE(std::filesystem::exists(package + L"late"));
+    ExpectScriptsEnded(package);
 }
 
 // Cancel, or the close box, ends the copy script with all it started, and the program with 1:
@@ -271,13 +276,7 @@ TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAnd
         else
             rig::Click(rig::Child(wait, L"Button", L"Cancel"));
         EXPECT_EQ(copy.WaitForExit(), 1u);
-
-        files::Write(package + L"go", "");
-        files::Write(package + L"after", "");
-        // The scripts would have written their files within about a second.
-        std::this_thread::sleep_for(4s);
-        EXPECT_FALSE(std::filesystem::exists(package + L"early"));
-        EXPECT_FALSE(std::filesystem::exists(package + L"late"));
+        ExpectScriptsEnded(package);
         EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
         EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
         EXPECT_TRUE(log.Read().empty());
@@ -292,14 +291,6 @@ struct Access {
     bool isProtected = false;
     bool inherits = false; // any entry came from above
 };
-
-std::wstring SidText(PSID sid) {
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("could not read an account");
-    std::wstring copy = text;
-    LocalFree(text);
-    return copy;
-}
 
 Access ReadAccess(const std::filesystem::path& folder) {
     PACL dacl = nullptr;
@@ -321,21 +312,10 @@ Access ReadAccess(const std::filesystem::path& folder) {
         access.inherits |= (header->AceFlags & INHERITED_ACE) != 0;
         auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
         if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && (allowed->Mask & kChanges))
-            access.writers.insert(SidText(&allowed->SidStart));
+            access.writers.insert(rig::SidText(&allowed->SidStart));
     }
     LocalFree(descriptor);
     return access;
-}
-
-std::wstring UserSid() {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-    alignas(TOKEN_USER) BYTE buffer[256] = {};
-    DWORD size = 0;
-    bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
-    CloseHandle(token);
-    if (!read) throw std::runtime_error("could not read this user");
-    return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
 }
 
 // Only the user, Administrators and SYSTEM may change the folder, whether the program made it
@@ -345,7 +325,7 @@ std::wstring UserSid() {
 // protected, inherits nothing, and has entries for Administrators (BA) and SYSTEM (SY).
 TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStagingFolder) {
     WriteCopyScript(package);
-    const std::set<std::wstring> allowed = {UserSid(), L"S-1-5-32-544", L"S-1-5-18"};
+    const std::set<std::wstring> allowed = {rig::UserSid(), L"S-1-5-32-544", L"S-1-5-18"};
     for (bool leftover : {false, true}) {
         SCOPED_TRACE(leftover ? "left over, open to everyone" : "made anew");
         staging_folder::Remove();
@@ -366,7 +346,7 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
         HWND settings = copy.WaitForWindow(kPppoe.className, true, 30s);
 
         Access access = ReadAccess(kStaging);
-        EXPECT_TRUE(access.writers.contains(UserSid()));
+        EXPECT_TRUE(access.writers.contains(rig::UserSid()));
         for (const std::wstring& writer : access.writers) EXPECT_TRUE(allowed.contains(writer)) << writer;
         EXPECT_EQ(std::filesystem::exists(kStaging / L"notes.txt"), leftover);
         rig::CloseThroughFrame(settings);

@@ -2,6 +2,7 @@
 
 #include <aclapi.h>
 #include <cstring>
+#include <sddl.h>
 #include <stdexcept>
 #include <thread>
 #include <winioctl.h>
@@ -288,21 +289,33 @@ FolderLink::~FolderLink() {
     WaitUntil([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
-bool GiveToAnotherUser(const std::wstring& path) {
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("could not read an account");
+    std::wstring copy = text;
+    LocalFree(text);
+    return copy;
+}
+
+std::wstring UserSid() {
     HANDLE token = nullptr;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
     alignas(TOKEN_USER) BYTE user[256] = {};
     DWORD size = 0;
     bool read = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
     CloseHandle(token);
-    if (!read) return false;
+    if (!read) throw std::runtime_error("could not read this user");
+    return SidText(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+}
+
+bool GiveToAnotherUser(const std::wstring& path) {
     auto ownedByUser = [&] {
         PSID owner = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
                                   nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
             return true;
-        bool same = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+        bool same = SidText(owner) == UserSid();
         LocalFree(descriptor);
         return same;
     };

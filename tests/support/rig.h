@@ -89,6 +89,10 @@ private:
     std::wstring link_;
 };
 
+// An account as text ("S-1-5-..."), and the one this process runs as.
+std::wstring SidText(PSID sid);
+std::wstring UserSid();
+
 // Gives a file or folder to another user, where this can be done: under Wine run as root, which
 // shows what another Unix user owns as another account's. False where it could not.
 bool GiveToAnotherUser(const std::wstring& path);
