@@ -43,6 +43,11 @@ class TComboBox : public TControl {
     using TControl::TControl;
 };
 
+// Moves for as long as it shows, telling how much is done (marquee).
+class TProgressBar : public TControl {
+    using TControl::TControl;
+};
+
 class TUpDown : public TControl {
 public:
     using TControl::TControl;

@@ -59,6 +59,8 @@ WindowClass ClassFor(const ControlRow& row) {
     case Kind::UpDown:
         // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
         return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, 0};
+    case Kind::ProgressBar:
+        return {PROGRESS_CLASSW, PBS_MARQUEE, 0};
     case Kind::Image:
     case Kind::Bevel:
         break;
@@ -281,6 +283,11 @@ void TForm::CreateControls() {
             SetWindowTextW(child, os::Widen(row->text).c_str());
             control = std::make_unique<TComboBox>(*row, child);
             break;
+        case Kind::ProgressBar:
+            // Version 5 of the common controls has no marquee, and shows an empty bar.
+            SendMessageW(child, PBM_SETMARQUEE, TRUE, 0);
+            control = std::make_unique<TProgressBar>(*row, child);
+            break;
         case Kind::UpDown: {
             Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
             HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
@@ -424,7 +431,7 @@ void TForm::Show(int showCommand) {
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-void TForm::ShowModal() {
+void TForm::ShowModal(TForm* inPlaceOf) {
     // Made before anything changes, so a failure to make it changes nothing.
     CreateContents();
     // Undone on every way out.
@@ -443,6 +450,7 @@ void TForm::ShowModal() {
     inModalLoop_ = true;
     Show();
     SetForegroundWindow(Handle());
+    if (inPlaceOf) inPlaceOf->Hide();
     MSG message{};
     while (!modalDone_) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -492,12 +500,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CLOSE:
-        if (inModalLoop_)
-            modalDone_ = true;
-        else if (Application.MainForm() == this)
-            PostQuitMessage(0);
-        else
-            Hide();
+        Close();
         return 0;
     case WM_ERASEBKGND: {
         RECT client{};
@@ -531,6 +534,15 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+void TForm::Close() {
+    if (inModalLoop_)
+        modalDone_ = true;
+    else if (Application.MainForm() == this)
+        PostQuitMessage(0);
+    else
+        Hide();
 }
 
 void TForm::Paint() {
