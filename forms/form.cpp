@@ -193,7 +193,7 @@ void ReportFailure(std::string_view message) {
 TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     : look_(form), layout_(layout), dpi_(SystemDpi()) {
     // The first form made is the main form, shown as soon as the loop starts: its pictures are
-    // read on other threads while the windows are made.
+    // read on another thread while the windows are made.
     if (!Application.MainForm()) {
         std::vector<const char*> pictures;
         for (const ControlRow& row : layout_)

@@ -148,6 +148,7 @@ os::UniqueBitmap ToBitmap(const Pixels& pixels) {
                     [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x] & 0xFFFFFF; });
 }
 
+// LoadPicture's work, on whichever thread.
 os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
     std::vector<int> drawn{kDesignDpi};
     for (int further : kFurtherDpis)
