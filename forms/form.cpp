@@ -36,66 +36,6 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
 
-struct WindowClass {
-    const wchar_t* name;
-    DWORD style;
-    DWORD exStyle;
-};
-
-WindowClass ClassFor(const ControlRow& row) {
-    switch (row.kind) {
-    case Kind::Button:
-        return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case Kind::SpeedButton:
-        return {L"Button", BS_OWNERDRAW | WS_TABSTOP, 0};
-    case Kind::StaticText:
-        return {L"Static", SS_LEFT, 0};
-    case Kind::Edit:
-        return {L"Edit", DWORD(ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | (row.readOnly ? ES_READONLY : 0)),
-                WS_EX_CLIENTEDGE};
-    case Kind::ComboBox:
-        return {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
-    case Kind::UpDown:
-        // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
-        return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, 0};
-    case Kind::Image:
-    case Kind::Bevel:
-        break;
-    }
-    Check(false, std::string(row.name) + " is painted by its form and has no window.");
-    return {};
-}
-
-HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
-                   const Rect& r, HWND parent, int id) {
-    HWND window =
-        CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width, r.height,
-                        parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
-    if (!window) throw os::LastFailure("create the control " + text);
-    return window;
-}
-
-int WindowHeight(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
-}
-
-// Gives a drop-down its row's closed height and list item height, at the given dpi.
-void FitComboBox(HWND combo, const ControlRow& row, int dpi) {
-    // The closed height is the field height plus a frame, but systems disagree on what
-    // CB_GETITEMHEIGHT reports for the field: measure the frame instead.
-    auto field = int(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
-    int frame = WindowHeight(combo) - field;
-    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), Scaled(row.rect.height, dpi) - frame);
-    // Some systems set the list's item height only for owner-drawn lists through the combo box.
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof parts;
-    if (row.itemHeight > 0 && GetComboBoxInfo(combo, &parts))
-        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, Scaled(row.itemHeight, dpi));
-}
-
 // A function that older systems lack: looked up, not imported, so that the program still starts
 // there.
 void (*User32Function(const char* name))() {
@@ -240,54 +180,8 @@ void TForm::CreateControls() {
                      [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
     int id = kFirstControlId;
     for (const ControlRow* row : rows) {
-        if (row->kind == Kind::Image) {
-            controls_.push_back(std::make_unique<TImage>(*row));
-            continue;
-        }
-        if (row->kind == Kind::Bevel) {
-            controls_.push_back(std::make_unique<TBevel>(*row));
-            continue;
-        }
-        WindowClass windowClass = ClassFor(*row);
-        HWND child =
-            CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
-                          WS_CHILD | WS_VISIBLE | windowClass.style, Scaled(row->rect, dpi_), Handle(), id++);
-        std::unique_ptr<TControl> control;
-        switch (row->kind) {
-        case Kind::Button:
-            control = std::make_unique<TButton>(*row, child);
-            break;
-        case Kind::SpeedButton:
-            control = std::make_unique<TSpeedButton>(*row, child);
-            break;
-        case Kind::StaticText:
-            control = std::make_unique<TStaticText>(*row, child);
-            break;
-        case Kind::Edit:
-            control = std::make_unique<TEdit>(*row, child);
-            break;
-        case Kind::ComboBox:
-            for (const Item& item : row->items)
-                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
-            SetWindowTextW(child, os::Widen(row->text).c_str());
-            control = std::make_unique<TComboBox>(*row, child);
-            break;
-        case Kind::UpDown: {
-            Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
-            HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
-            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
-            SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
-            auto upDown = std::make_unique<TUpDown>(*row, child);
-            upDown->SetPosition(row->position);
-            control = std::move(upDown);
-            break;
-        }
-        case Kind::Image:
-        case Kind::Bevel:
-            break;
-        }
-        AddHint(*control);
-        controls_.push_back(std::move(control));
+        controls_.push_back(MakeControl(*row, {Handle(), id++, dpi_, controls_}));
+        if (controls_.back()->Handle()) AddHint(*controls_.back());
     }
     LayOut();
 }
@@ -306,7 +200,6 @@ void TForm::LayOut() {
                 SendMessageW(window, WM_SETFONT,
                              reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
             control->ScaleTo(dpi_);
-            if (row.kind == Kind::ComboBox) FitComboBox(control->Handle(), row, dpi_);
         }
     } catch (...) {
         std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
@@ -356,10 +249,6 @@ const ControlRow* TForm::FindRow(std::string_view name) const {
 
 TControl& TForm::FindControl(std::string_view name, std::source_location where) {
     CreateContents();
-    return MadeControl(name, where);
-}
-
-TControl& TForm::MadeControl(std::string_view name, std::source_location where) {
     const ControlRow* row = FindRow(name);
     Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
     auto control =
@@ -371,7 +260,7 @@ TControl& TForm::MadeControl(std::string_view name, std::source_location where) 
 
 void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {
     const ControlRow* row = FindRow(button);
-    Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
+    Check(row && IsButton(row->kind),
           "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
     bool bound =
         std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
@@ -381,7 +270,7 @@ void TForm::Bind(std::string_view button, Handler handler, std::source_location 
 
 void TForm::CheckBindings() const {
     for (const ControlRow& row : layout_) {
-        if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
+        if (!IsButton(row.kind)) continue;
         bool bound =
             std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
         Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
@@ -502,10 +391,8 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (auto* button = dynamic_cast<const TSpeedButton*>(FromWindow(item.hwndItem))) {
-            button->Draw(item, keyboardUsed_);
-            return TRUE;
-        }
+        const TControl* control = FromWindow(item.hwndItem);
+        if (control && control->Draw(item, keyboardUsed_)) return TRUE;
         break;
     }
     case WM_CTLCOLORSTATIC:
@@ -528,10 +415,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm::Paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(Handle(), &paint);
-    for (const auto& control : controls_) {
-        if (auto* image = dynamic_cast<const TImage*>(control.get())) image->Paint(dc);
-        if (auto* bevel = dynamic_cast<const TBevel*>(control.get())) bevel->Paint(dc);
-    }
+    for (const auto& control : controls_) control->Paint(dc);
     EndPaint(Handle(), &paint);
 }
 
@@ -554,12 +438,11 @@ bool TForm::HandleSetCursor(HWND child) {
 }
 
 HBRUSH TForm::ColourStatic(HDC dc, HWND child) {
-    // Read-only fields keep the white of an ordinary field; labels take the form's face.
-    const TControl* control = FromWindow(child);
-    int colour = control && control->Row().kind == Kind::Edit ? COLOR_WINDOW : SystemColour(look_.face);
-    SetBkColor(dc, GetSysColor(colour));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    return GetSysColorBrush(colour);
+    Colours colours{COLOR_WINDOWTEXT, SystemColour(look_.face)};
+    if (const TControl* control = FromWindow(child)) colours = control->ColoursOn(colours);
+    SetBkColor(dc, GetSysColor(colours.background));
+    SetTextColor(dc, GetSysColor(colours.text));
+    return GetSysColorBrush(colours.background);
 }
 
 } // namespace forms

@@ -73,8 +73,6 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TControl& FindControl(std::string_view name, std::source_location where);
-    // The same, without making the controls first.
-    TControl& MadeControl(std::string_view name, std::source_location where);
     const ControlRow* FindRow(std::string_view name) const;
     const TControl* FromWindow(HWND child) const;
     void CreateControls();

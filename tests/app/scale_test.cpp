@@ -31,11 +31,10 @@ const wchar_t* const kExpectedDpi = L"WELCOME_EXPECTED_DPI";
 
 int AtDpi(int designPixels, int dpi) { return int(std::lround(designPixels * dpi / 96.0)); }
 
-// The rectangle a control takes in its form's client area: a window's, or where the form paints it.
+// The rectangle a control takes in its form's client area: its window's, as the system has it,
+// or where the form paints it.
 RECT BoundsOf(const TControl& control) {
-    if (auto* image = dynamic_cast<const TImage*>(&control)) return image->Bounds();
-    if (auto* bevel = dynamic_cast<const TBevel*>(&control)) return bevel->Bounds();
-    return rig::RectInParent(control.Handle());
+    return control.Handle() ? rig::RectInParent(control.Handle()) : control.Bounds();
 }
 
 // The rectangle a text takes when laid out with the control's font and the given DrawText format,
