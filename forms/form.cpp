@@ -36,52 +36,6 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
 
-// A function that older systems lack: looked up, not imported, so that the program still starts
-// there.
-void (*User32Function(const char* name))() {
-    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
-}
-
-// The dpi the system started with: the primary screen's, unless its scale changed since.
-int SystemDpi() {
-    static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return logPixels;
-    }();
-    return dpi;
-}
-
-// The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
-// all screens.
-int WindowDpi(HWND window) {
-    using GetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
-    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
-}
-
-// The size of a framed window around a client area, with the frame of a screen of that dpi.
-SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi =
-        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
-    RECT frame{0, 0, clientWidth, clientHeight};
-    if (adjustForDpi)
-        adjustForDpi(&frame, kFrameStyle, FALSE, 0, UINT(dpi));
-    else
-        AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-    return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Where the form's window goes at that dpi: in the middle of the primary screen.
-RECT CentredFrame(const FormLook& form, int dpi) {
-    SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
-    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
-    return {left, top, left + size.cx, top + size.cy};
-}
-
 struct ThreadWindows {
     std::vector<HWND> windows;
     std::exception_ptr failure; // carried past the system's frames, not thrown through them
@@ -131,7 +85,7 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     : look_(form), layout_(layout), dpi_(SystemDpi()) {
     RegisterClassFor(form, Procedure);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
-    RECT frame = CentredFrame(form, dpi_);
+    RECT frame = CentredFrame({form.clientWidth, form.clientHeight}, kFrameStyle, dpi_);
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
@@ -139,7 +93,7 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     // The primary screen's scale has changed since the system started: sized anew for it.
     if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
         dpi_ = dpi;
-        frame = CentredFrame(form, dpi_);
+        frame = CentredFrame({form.clientWidth, form.clientHeight}, kFrameStyle, dpi_);
         SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
                      frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Layouts and pictures are designed at 96 dpi. A form scales them by its screen's dpi / 96 when
-// it is made, and again when it moves to a screen of another scale.
+// The display's scale: every question about it is answered here (scale.cpp), except which
+// drawing of a picture serves a scale (picture.h) and where a control lies at one (each
+// control's ScaleTo). Layouts and pictures are designed at 96 dpi. A form scales them by its
+// screen's dpi / 96 when it is made, and again when it moves to a screen of another scale.
 #include "forms/layout.h"
 
 #include <windows.h>
@@ -18,5 +20,20 @@ inline Rect Scaled(const Rect& r, int dpi) {
 
 // The character height of a font of that many points, negative as CreateFont takes it.
 inline int FontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
+
+// The dpi the system started with: the primary screen's, unless its scale changed since.
+int SystemDpi();
+
+// The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
+// all screens.
+int WindowDpi(HWND window);
+
+// The size of a window of that style around a client area, with the frame of a screen of that
+// dpi.
+SIZE WindowSize(SIZE client, DWORD style, int dpi);
+
+// Where a window of that style goes whose client area is designed at that size: scaled to the
+// dpi, in the middle of the primary screen.
+RECT CentredFrame(SIZE designClient, DWORD style, int dpi);
 
 } // namespace forms

@@ -1,0 +1,50 @@
+#include "forms/scale.h"
+
+namespace forms {
+
+namespace {
+
+// A function that older systems lack: looked up, not imported, so that the program still starts
+// there.
+void (*User32Function(const char* name))() {
+    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
+}
+
+} // namespace
+
+int SystemDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return logPixels;
+    }();
+    return dpi;
+}
+
+int WindowDpi(HWND window) {
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
+    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
+}
+
+SIZE WindowSize(SIZE client, DWORD style, int dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi =
+        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
+    RECT frame{0, 0, client.cx, client.cy};
+    if (adjustForDpi)
+        adjustForDpi(&frame, style, FALSE, 0, UINT(dpi));
+    else
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT CentredFrame(SIZE designClient, DWORD style, int dpi) {
+    SIZE size = WindowSize({Scaled(designClient.cx, dpi), Scaled(designClient.cy, dpi)}, style, dpi);
+    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
+}
+
+} // namespace forms
