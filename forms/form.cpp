@@ -187,9 +187,10 @@ HFONT TForm::FontFor(const Font& font) {
     for (auto& [made, handle] : fonts_)
         if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold)
             return handle.get();
-    HFONT handle = CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
+    HFONT handle =
+        CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, os::Widen(FaceAt(font.name, dpi_)).c_str());
     if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;

@@ -1,5 +1,7 @@
 #include "forms/scale.h"
 
+#include <string_view>
+
 namespace forms {
 
 namespace {
@@ -11,6 +13,10 @@ void (*User32Function(const char* name))() {
 }
 
 } // namespace
+
+const char* FaceAt(const char* face, int dpi) {
+    return dpi != kDesignDpi && std::string_view(face) == "MS Sans Serif" ? "Microsoft Sans Serif" : face;
+}
 
 int SystemDpi() {
     static const int dpi = [] {

@@ -21,6 +21,11 @@ inline Rect Scaled(const Rect& r, int dpi) {
 // The character height of a font of that many points, negative as CreateFont takes it.
 inline int FontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
 
+// The face a font of that name is made with at that dpi. "MS Sans Serif" is a bitmap font drawn
+// for 96 dpi, which at other scales comes out smaller than asked: there its outline twin
+// "Microsoft Sans Serif" takes its place.
+const char* FaceAt(const char* face, int dpi);
+
 // The dpi the system started with: the primary screen's, unless its scale changed since.
 int SystemDpi();
 

@@ -89,6 +89,25 @@ void ExpectTextFits(const TControl& control) {
     }
 }
 
+// A bitmap font has a few sizes, drawn for 96 dpi: elsewhere its letters come out smaller than
+// asked. What the system draws a control's text with is an outline font at any other scale, and
+// its letters are 8 points high.
+void ExpectDrawnAtTheHeightAsked(const TControl& control, int dpi) {
+    HDC dc = GetDC(control.Handle());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextMetricsW(dc, &metrics);
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(control.Handle(), dc);
+    SCOPED_TRACE(testing::PrintToString(std::wstring(face)));
+    EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, std::lround(8 * dpi / 72.0), 1);
+    if (dpi != 96) {
+        EXPECT_TRUE(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) << "a bitmap font";
+    }
+}
+
 // How wide a speed button draws its round glyph: the extent of the blue pixels, with the button
 // drawn into a bitmap.
 int GlyphWidth(HWND button) {
@@ -143,6 +162,7 @@ void ExpectLaidOut(const TForm& form, int dpi) {
         ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)),
                                sizeof font, &font));
         EXPECT_EQ(font.lfHeight, -std::lround(8 * dpi / 72.0)) << "8 points";
+        ExpectDrawnAtTheHeightAsked(*control, dpi);
         ExpectTextFits(*control);
     }
 }
