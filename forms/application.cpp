@@ -82,7 +82,8 @@ bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     const DWORD count = object ? 1 : 0;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // Rounded up: rounded down, the wait would end before the time is up.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         // MWMO_INPUTAVAILABLE: messages already queued but not yet read also end the wait.
         DWORD woken = MsgWaitForMultipleObjectsEx(count, &object, DWORD(std::max<long long>(left.count(), 0)),
                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
