@@ -140,10 +140,13 @@ void TForm::CreateControls() {
     LayOut();
 }
 
-// Fonts, sizes, places and pictures for the form's dpi: when the controls are made, and again
-// when the window moves to a screen of another scale. (Some systems also give a new up-down a
-// width of its own, which this undoes.)
+// Fonts, sizes, places and pictures for the form's dpi, the hints' font too: when the controls are made, and
+// again when the window moves to a screen of another scale. (Some systems also give a new up-down a width of
+// its own, which this undoes.)
 void TForm::LayOut() {
+    LOGFONTW hint = HintFont(dpi_);
+    os::UniqueFont hintFont(CreateFontIndirectW(&hint));
+    if (!hintFont) throw os::LastFailure(std::string("create the font of the hints of ") + look_.caption);
     // The fonts in use go once every control has its new one; when a step fails, some controls
     // still use them, so they stay.
     std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
@@ -159,6 +162,8 @@ void TForm::LayOut() {
         std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
         throw;
     }
+    SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(hintFont.get()), FALSE);
+    hintFont_ = std::move(hintFont);
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

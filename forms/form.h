@@ -87,7 +87,9 @@ private:
 
     const FormLook& look_;
     std::span<const ControlRow> layout_;
-    std::vector<std::pair<Font, os::UniqueFont>> fonts_; // outlive the windows that use them
+    // The fonts outlive the windows that use them.
+    std::vector<std::pair<Font, os::UniqueFont>> fonts_;
+    os::UniqueFont hintFont_;
     os::UniqueWindow window_;
     os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;

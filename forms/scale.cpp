@@ -1,5 +1,7 @@
 #include "forms/scale.h"
 
+#include "os/failure.h"
+
 #include <string_view>
 
 namespace forms {
@@ -16,6 +18,16 @@ void (*User32Function(const char* name))() {
 
 const char* FaceAt(const char* face, int dpi) {
     return dpi != kDesignDpi && std::string_view(face) == "MS Sans Serif" ? "Microsoft Sans Serif" : face;
+}
+
+LOGFONTW HintFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        throw os::LastFailure("read the system's hint font");
+    // The system gives it at its own dpi, whatever the screen.
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
+    return metrics.lfStatusFont;
 }
 
 int SystemDpi() {

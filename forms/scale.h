@@ -26,6 +26,9 @@ inline int FontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
 // "Microsoft Sans Serif" takes its place.
 const char* FaceAt(const char* face, int dpi);
 
+// The font the system draws hints in, its status font, at that dpi.
+LOGFONTW HintFont(int dpi);
+
 // The dpi the system started with: the primary screen's, unless its scale changed since.
 int SystemDpi();
 

@@ -108,6 +108,28 @@ void ExpectDrawnAtTheHeightAsked(const TControl& control, int dpi) {
     }
 }
 
+// The hints are a window of their own, owned by the form. Their text is the font the system
+// draws hints in, its status font, at the form's scale, as the system gives it for that dpi.
+void ExpectHintsInTheSystemsHintFontAt(const TForm& form, int dpi) {
+    HWND hints = nullptr;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (GetWindow(window, GW_OWNER) == form.Handle() && rig::ClassName(window) == TOOLTIPS_CLASSW)
+            hints = window;
+    ASSERT_TRUE(hints);
+    LOGFONTW font{};
+    ASSERT_TRUE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hints, WM_GETFONT, 0, 0)), sizeof font, &font));
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    ASSERT_TRUE(forDpi);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi)));
+    EXPECT_NEAR(font.lfHeight, metrics.lfStatusFont.lfHeight, 1) << "hints at " << dpi << " dpi";
+    EXPECT_STREQ(font.lfFaceName, metrics.lfStatusFont.lfFaceName);
+}
+
 // How wide a speed button draws its round glyph: the extent of the blue pixels, with the button
 // drawn into a bitmap.
 int GlyphWidth(HWND button) {
@@ -144,6 +166,7 @@ void ExpectLaidOut(const TForm& form, int dpi) {
     SIZE client = rig::ClientSize(form.Handle());
     EXPECT_NEAR(client.cx, AtDpi(form.Look().clientWidth, dpi), 1);
     EXPECT_NEAR(client.cy, AtDpi(form.Look().clientHeight, dpi), 1);
+    ExpectHintsInTheSystemsHintFontAt(form, dpi);
     ASSERT_FALSE(form.Controls().empty());
     for (const auto& control : form.Controls()) {
         const ControlRow& row = control->Row();
