@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// WM_GETDPISCALEDSIZE, which the headers hide below Windows 10.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -32,6 +34,12 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
         throw os::LastFailure(std::string("register the window class ") + form.className);
+}
+
+// The window the others are centred by: the main form's, once there is one.
+HWND FrontWindow() {
+    TForm* front = Application.MainForm();
+    return front ? front->Handle() : nullptr;
 }
 
 int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
@@ -81,22 +89,18 @@ void ReportFailure(std::string_view message) {
 
 } // namespace
 
-TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
-    : look_(form), layout_(layout), dpi_(SystemDpi()) {
+TForm::TForm(const FormLook& form, std::span<const ControlRow> layout) : look_(form), layout_(layout) {
     RegisterClassFor(form, Procedure);
+    // Made on the screen it will show on, at that screen's scale: a window takes the dpi of the
+    // screen it is made on.
+    HMONITOR monitor = MonitorOf(FrontWindow());
+    dpi_ = MonitorDpi(monitor);
+    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
-    RECT frame = CentredFrame({form.clientWidth, form.clientHeight}, kFrameStyle, dpi_);
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
         throw os::LastFailure(std::string("create the window ") + form.caption);
-    // The primary screen's scale has changed since the system started: sized anew for it.
-    if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
-        dpi_ = dpi;
-        frame = CentredFrame({form.clientWidth, form.clientHeight}, kFrameStyle, dpi_);
-        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void TForm::CreateContents() {
@@ -168,6 +172,9 @@ void TForm::LayOut() {
 }
 
 void TForm::ChangeDpi(int dpi, const RECT& suggested) {
+    // Laid out for it already, when shown on that screen before the system moved the window's
+    // scale along: the suggestion, scaled from the old, would be too large or too small.
+    if (dpi == dpi_) return;
     dpi_ = dpi;
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -258,8 +265,20 @@ TForm* TForm::FromHandle(HWND window) {
 
 void TForm::Show(int showCommand) {
     CreateContents();
+    if (!IsWindowVisible(Handle())) Place();
     ShowWindow(Handle(), showCommand);
     UpdateWindow(Handle());
+}
+
+void TForm::Place() {
+    HMONITOR monitor = MonitorOf(FrontWindow());
+    if (int dpi = MonitorDpi(monitor); dpi != dpi_) {
+        dpi_ = dpi;
+        LayOut();
+    }
+    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
+    SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
@@ -299,6 +318,7 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->window_ = os::UniqueWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        EnableFrameScaling(window);
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -364,6 +384,13 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         Activate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
+    case kGetDpiScaledSize:
+        // Asked before WM_DPICHANGED (Windows 10 1703 and later): the size the form takes at the
+        // new scale, to the pixel, in place of the present size scaled. A maximised window keeps
+        // the system's.
+        if (IsZoomed(Handle())) break;
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(ScaledClient(int(wParam)), kFrameStyle, int(wParam));
+        return TRUE;
     case WM_DPICHANGED:
         // Moved to a screen of another scale; the system suggests the window's new place.
         ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

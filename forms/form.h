@@ -23,6 +23,7 @@ public:
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
+    // A hidden form shows centred on the screen the front window (the main form) is on.
     void Show(int showCommand = SW_SHOW);
     void Hide();
     // Shows the form with every other window of the program disabled and returns once it is
@@ -78,6 +79,12 @@ private:
     void CreateControls();
     void LayOut();
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Centred on the screen the front window is on, at that screen's scale.
+    void Place();
+    // Its client area at a dpi.
+    SIZE ScaledClient(int dpi) const {
+        return {Scaled(look_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};
+    }
     void AddHint(const TControl& control);
     HFONT FontFor(const Font& font);
     void Paint();

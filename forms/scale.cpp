@@ -1,6 +1,7 @@
 #include "forms/scale.h"
 
 #include "os/failure.h"
+#include "os/process.h"
 
 #include <string_view>
 
@@ -10,9 +11,11 @@ namespace {
 
 // A function that older systems lack: looked up, not imported, so that the program still starts
 // there.
-void (*User32Function(const char* name))() {
-    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
+void (*Function(HMODULE module, const char* name))() {
+    return module ? reinterpret_cast<void (*)()>(GetProcAddress(module, name)) : nullptr;
 }
+
+void (*User32Function(const char* name))() { return Function(GetModuleHandleW(L"user32.dll"), name); }
 
 } // namespace
 
@@ -40,10 +43,30 @@ int SystemDpi() {
     return dpi;
 }
 
-int WindowDpi(HWND window) {
-    using GetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
-    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitor>(
+        Function(os::LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor"));
+    constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI: the scale the user chose for the screen
+    UINT x = 0, y = 0;
+    // Wine answers, and succeeds with, 0.
+    if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
+        return int(y);
+    return SystemDpi();
+}
+
+HMONITOR MonitorOf(HWND window) {
+    // The primary screen is the one at the origin.
+    return window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                  : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+void EnableFrameScaling(HWND window) {
+    using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
+    static const auto enable =
+        reinterpret_cast<EnableNonClientDpiScaling>(User32Function("EnableNonClientDpiScaling"));
+    // Where it fails, the frame keeps the size it was made with, as before Windows 10.
+    if (enable) enable(window);
 }
 
 SIZE WindowSize(SIZE client, DWORD style, int dpi) {
@@ -58,10 +81,16 @@ SIZE WindowSize(SIZE client, DWORD style, int dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-RECT CentredFrame(SIZE designClient, DWORD style, int dpi) {
-    SIZE size = WindowSize({Scaled(designClient.cx, dpi), Scaled(designClient.cy, dpi)}, style, dpi);
-    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+RECT CentredFrame(SIZE client, DWORD style, int dpi, HMONITOR monitor) {
+    SIZE size = WindowSize(client, style, dpi);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    // Only a handle that is no longer a screen's fails: the primary screen is the next best.
+    if (!GetMonitorInfoW(monitor, &info))
+        info.rcWork = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT& area = info.rcWork;
+    int left = area.left + (area.right - area.left - size.cx) / 2,
+        top = area.top + (area.bottom - area.top - size.cy) / 2;
     return {left, top, left + size.cx, top + size.cy};
 }
 

@@ -32,16 +32,24 @@ LOGFONTW HintFont(int dpi);
 // The dpi the system started with: the primary screen's, unless its scale changed since.
 int SystemDpi();
 
-// The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
-// all screens.
-int WindowDpi(HWND window);
+// The dpi of a screen: its own from Windows 8.1, before it the system's, which all screens share.
+int MonitorDpi(HMONITOR monitor);
+
+// The screen a window is on, or with none, the primary screen.
+HMONITOR MonitorOf(HWND window);
+
+// For WM_NCCREATE: lets the system scale the window's frame and caption with its screen's dpi
+// where it would not by itself (Windows 10 1607, which knows per-screen scale version 1 only), so
+// that the rectangle WM_DPICHANGED suggests holds the right client area. Version 2 does it
+// anyway, and systems before 1607 lack it.
+void EnableFrameScaling(HWND window);
 
 // The size of a window of that style around a client area, with the frame of a screen of that
 // dpi.
 SIZE WindowSize(SIZE client, DWORD style, int dpi);
 
-// Where a window of that style goes whose client area is designed at that size: scaled to the
-// dpi, in the middle of the primary screen.
-RECT CentredFrame(SIZE designClient, DWORD style, int dpi);
+// Where a window of that style goes around a client area of that size, on a screen of that dpi:
+// in the middle of the screen's work area, the part that the taskbar and docked bars leave.
+RECT CentredFrame(SIZE client, DWORD style, int dpi, HMONITOR monitor);
 
 } // namespace forms

@@ -356,6 +356,49 @@ TEST_F(Scaling, AShownWindowMovedToAnotherScaleTakesTheSuggestedRectAndRescales)
     }
 }
 
+// Windows 10 1703 and later ask a window, before WM_DPICHANGED, what size it takes at the new
+// scale; Wine never does, so it is asked here. The answer is the client area scaled from the
+// design, inside the frame the system gives the window's style at that dpi.
+TEST_F(Scaling, AWindowAnswersTheSizeItTakesAtAnotherScaleToThePixel) {
+    constexpr UINT kGetDpiScaledSize = 0x02E4;
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    ASSERT_TRUE(adjustForDpi);
+    for (TForm* form : Forms())
+        for (int dpi : {96, 120, 144, 168, 192, 240}) {
+            SCOPED_TRACE(std::string(form->Look().className) + " at " + std::to_string(dpi) + " dpi");
+            RECT frame{0, 0, AtDpi(form->Look().clientWidth, dpi), AtDpi(form->Look().clientHeight, dpi)};
+            ASSERT_TRUE(adjustForDpi(&frame, DWORD(GetWindowLongW(form->Handle(), GWL_STYLE)), FALSE,
+                                     DWORD(GetWindowLongW(form->Handle(), GWL_EXSTYLE)), UINT(dpi)));
+            SIZE size{1, 1};
+            EXPECT_TRUE(SendMessageW(form->Handle(), kGetDpiScaledSize, WPARAM(dpi),
+                                     reinterpret_cast<LPARAM>(&size)));
+            EXPECT_EQ(size.cx, frame.right - frame.left);
+            EXPECT_EQ(size.cy, frame.bottom - frame.top);
+        }
+}
+
+// A form shown on a screen of another scale lays itself out for it at once; when the system
+// catches up and sends WM_DPICHANGED for the scale the form already has, its suggestion is the
+// window's size scaled a second time, and the window stays as it is.
+TEST_F(Scaling, AWindowLaidOutForItsScaleAlreadyKeepsItsFrame) {
+    for (TForm* form : Forms()) {
+        form->Show();
+        RECT before{}, after{};
+        GetWindowRect(form->Handle(), &before);
+        const auto bounds = AllBounds(*form);
+        RECT twice{before.left, before.top, before.left + 2 * (before.right - before.left),
+                   before.top + 2 * (before.bottom - before.top)};
+        SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(form->Dpi(), form->Dpi()),
+                     reinterpret_cast<LPARAM>(&twice));
+        GetWindowRect(form->Handle(), &after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << form->Look().className;
+        EXPECT_EQ(AllBounds(*form), bounds) << form->Look().className;
+        form->Hide();
+    }
+}
+
 SIZE SizeOf(const os::UniqueBitmap& bitmap) {
     BITMAP info{};
     GetObjectW(bitmap.get(), sizeof info, &info);
