@@ -42,7 +42,12 @@ HWND FrontWindow() {
     return front ? front->Handle() : nullptr;
 }
 
-int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
+bool HighContrast() {
+    HIGHCONTRASTW settings{};
+    settings.cbSize = sizeof settings;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof settings, &settings, 0) &&
+           (settings.dwFlags & HCF_HIGHCONTRASTON);
+}
 
 struct ThreadWindows {
     std::vector<HWND> windows;
@@ -89,7 +94,8 @@ void ReportFailure(std::string_view message) {
 
 } // namespace
 
-TForm::TForm(const FormLook& form, std::span<const ControlRow> layout) : look_(form), layout_(layout) {
+TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
+    : look_(form), layout_(layout), highContrast_(HighContrast()) {
     RegisterClassFor(form, Procedure);
     // Made on the screen it will show on, at that screen's scale: a window takes the dpi of the
     // screen it is made on.
@@ -363,9 +369,20 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(Handle(), &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(SystemColour(look_.face)));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(FaceColours().background));
         return 1;
     }
+    case WM_SETTINGCHANGE:
+        if (bool on = HighContrast(); on != highContrast_) {
+            highContrast_ = on;
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        // The common controls keep the system's colours and learn of a change only from this.
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
+        break;
     case WM_PAINT:
         Paint();
         return 0;
@@ -424,8 +441,15 @@ bool TForm::HandleSetCursor(HWND child) {
     return true;
 }
 
+Colours TForm::FaceColours() const {
+    // The designed look pairs colours that no scheme designs together, which a high-contrast
+    // scheme can make unreadable: there, the pair it designs for faces.
+    if (highContrast_) return {COLOR_BTNTEXT, COLOR_BTNFACE};
+    return {COLOR_WINDOWTEXT, look_.face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE};
+}
+
 HBRUSH TForm::ColourStatic(HDC dc, HWND child) {
-    Colours colours{COLOR_WINDOWTEXT, SystemColour(look_.face)};
+    Colours colours = FaceColours();
     if (const TControl* control = FromWindow(child)) colours = control->ColoursOn(colours);
     SetBkColor(dc, GetSysColor(colours.background));
     SetTextColor(dc, GetSysColor(colours.text));

@@ -90,6 +90,8 @@ private:
     void Paint();
     void Activate(bool active);
     bool HandleSetCursor(HWND child);
+    // The form's face and its labels' text.
+    Colours FaceColours() const;
     HBRUSH ColourStatic(HDC dc, HWND child);
 
     const FormLook& look_;
@@ -104,6 +106,7 @@ private:
     int dpi_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
+    bool highContrast_; // read again on each change of the system's settings
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;
     bool clicking_ = false;

@@ -399,6 +399,43 @@ TEST_F(Scaling, AWindowLaidOutForItsScaleAlreadyKeepsItsFrame) {
     }
 }
 
+// At the default scheme each window keeps the look it was designed with: labels on their form's
+// face (the driver type window's is the inactive border colour), read-only fields white. When
+// high contrast is on, faces and labels take the pair the scheme designs for them, button face
+// and button text; Wine has no high contrast (it fails SPI_SETHIGHCONTRAST and always answers
+// off), so only Windows shows that.
+TEST_F(Scaling, AtTheDefaultSchemeEveryWindowKeepsItsDesignedColours) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0));
+    ASSERT_FALSE(contrast.dwFlags & HCF_HIGHCONTRASTON);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (TForm* form : Forms()) {
+        const int face =
+            std::string(form->Look().className) == "TForm2" ? COLOR_INACTIVEBORDER : COLOR_BTNFACE;
+        HDC screen = GetDC(nullptr);
+        HBITMAP canvas = CreateCompatibleBitmap(screen, 4, 4);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, canvas);
+        SendMessageW(form->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(face)) << form->Look().className;
+        SelectObject(dc, old);
+        DeleteObject(canvas);
+        for (const auto& control : form->Controls()) {
+            const ControlRow& row = control->Row();
+            if (row.kind != Kind::StaticText && row.kind != Kind::Edit) continue;
+            SCOPED_TRACE(std::string(form->Look().className) + " " + row.name);
+            const int background = row.kind == Kind::Edit ? COLOR_WINDOW : face;
+            auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+                form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), LPARAM(control->Handle())));
+            EXPECT_EQ(brush, GetSysColorBrush(background));
+            EXPECT_EQ(GetBkColor(dc), GetSysColor(background));
+            EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+        }
+    }
+    DeleteDC(dc);
+}
+
 SIZE SizeOf(const os::UniqueBitmap& bitmap) {
     BITMAP info{};
     GetObjectW(bitmap.get(), sizeof info, &info);
