@@ -70,11 +70,12 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
     lines.push_back(lan ? "DriverType=LAN" : "DriverType=WAN");
     lines.push_back(lan ? "[LANATM]" : "[WANATM]");
     lines.push_back(lan ? "Name=Veltara LAN" : "Name=Veltara WAN");
-    // VCI before VPI, in this order in every kind: readers of the file may rely on it.
-    lines.push_back("VCI=" + settings.vci);
-    lines.push_back("VPI=" + settings.vpi);
-    lines.push_back(std::string("ENCAP=") +
-                    (kind == DriverKind::PPPoE ? kPppoeEncapsulation : settings.encapsulation));
+    // VCI before VPI, in this order in every kind: readers of the file may rely on it. Plain
+    // digits, not grouped as the fields show them: the setup program would read "1,000" as 1.
+    lines.push_back("VCI=" + std::to_string(settings.vci));
+    lines.push_back("VPI=" + std::to_string(settings.vpi));
+    Encapsulation encapsulation = kind == DriverKind::PPPoE ? kPppoeEncapsulation : settings.encapsulation;
+    lines.push_back("ENCAP=" + std::to_string(encapsulation.code));
     if (!lan) {
         lines.push_back("CreateShortcut=1");
         lines.push_back("Connection=Quarlo-5 Connection");

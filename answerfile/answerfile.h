@@ -10,14 +10,23 @@ namespace answerfile {
 
 enum class DriverKind { LAN, PPPoA, PPPoE };
 
-struct LineSettings {
-    std::string vpi;
-    std::string vci;
-    char encapsulation; // '0' to '3'
+// The encapsulation code, one digit from 0 to 3; what a code stands for depends on the driver
+// kind.
+struct Encapsulation {
+    int code;
 };
 
+struct LineSettings {
+    int vpi; // 0 to 255
+    int vci; // 0 to kVciMax
+    Encapsulation encapsulation;
+};
+
+// Not 32767: the installation package has always offered VCIs up to 32676, and keeps to it.
+inline constexpr int kVciMax = 32676;
+
 // PPPoE has one encapsulation: its answer file says so whatever the settings hold.
-inline constexpr char kPppoeEncapsulation = '2';
+inline constexpr Encapsulation kPppoeEncapsulation{2};
 
 // Both in the staging folder.
 inline constexpr const char* kAnswerFileName = "answer.ini";

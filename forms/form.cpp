@@ -289,7 +289,7 @@ void TForm::Place() {
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-int TForm::ShowModal() {
+void TForm::ShowModal() {
     // Made before anything changes, so a failure to make it changes nothing.
     CreateContents();
     // Undone on every way out.
@@ -316,7 +316,6 @@ int TForm::ShowModal() {
         }
         ProcessMessage(message);
     }
-    return IDCANCEL;
 }
 
 LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

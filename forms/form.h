@@ -27,8 +27,9 @@ public:
     void Show(int showCommand = SW_SHOW);
     void Hide();
     // Shows the form with every other window of the program disabled and returns once it is
-    // closed through its frame.
-    int ShowModal();
+    // closed through its frame or the program quits. It tells nothing back: whatever a form's
+    // buttons decide, their handlers act on it themselves.
+    void ShowModal();
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms

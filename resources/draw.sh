@@ -2,10 +2,12 @@
 # Redraws the pictures of welcome.exe, in place, next to this script:
 #   artwork.bmp  448 x 335, 24-bit BMP: the whole client area of the front window
 #   glyph.bmp     23 x 26,  24-bit BMP: the round button face (background #F0F0F0 is see-through)
-#   welcome.ico   32 x 32,  256-colour icon with a transparency mask
+#   welcome.ico   16, 20, 24, 32 and 48 pixels square, 256-colour icon with a transparency mask
 # and the artwork and the glyph again for screens at 150 % and 200 % (144 and 192 dpi), drawn
 # afresh at that size rather than stretched, as 24-bit PNG to keep the program small:
 #   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
+# write_icon.py beside it writes the icon file, and check_pictures.py checks every picture (the
+# tests run it too).
 # Usage: bash resources/draw.sh
 # Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
 # same on every run.
@@ -450,7 +452,9 @@ draw_glyph 150 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_144.png"
 draw_glyph 200 "${PNG_OPTIONS[@]}" PNG24:"$here/glyph_192.png"
 
 # ---------------------------------------------------------------------------------------------
-# 3. welcome.ico: the modem with its status lights, 32 x 32, 256 colours, with a mask
+# 3. welcome.ico: the modem with its status lights, 256 colours with a mask, in the sizes the
+#    system asks for: the small icon is 16 pixels at 100 %, 20 at 125 %, 24 at 150 % and 32 at
+#    200 %; the large one 32 at 100 % and 48 at 150 %
 # ---------------------------------------------------------------------------------------------
 I=8   # drawn 8 times larger, then averaged down
 ICO_TOP='affine 0.95 0.74 -0.33 0.40 1.5 16.5'   # top face, local 0..22 x 0..13
@@ -458,7 +462,7 @@ ICO_FRONT='affine 0.95 0 -0.33 1 11.12 21.7'     # front face, origin at the fro
 ICO_T=6
 icon_mvg() {
   local k n=$((ICO_T * 8))
-  echo "affine $I 0 0 $I 0 0"
+  echo "affine $ICO_A 0 0 $ICO_A 0 0"
   echo "stroke none"
   # USB cable from the back, with its plug in the top right corner
   cat <<EOF2
@@ -529,85 +533,24 @@ circle 6.2,6.5 6.2,6.9
 pop graphic-context
 EOF2
 }
-"$IM" -size $((32 * I))x$((32 * I)) xc:none -draw "$(icon_mvg)" -filter Box -resize 32x32! "$tmp/icon.png"
-# 254 colours at most for the visible pixels, plus black for the masked ones
-"$IM" "$tmp/icon.png" -alpha off +dither -colors 254 -depth 8 RGB:"$tmp/icon.rgb"
-"$IM" "$tmp/icon.png" -alpha extract -depth 8 GRAY:"$tmp/icon.alpha"
-"$PY" - "$tmp/icon.rgb" "$tmp/icon.alpha" "$here/welcome.ico" <<'EOF2'
-import struct, sys
-rgb = open(sys.argv[1], 'rb').read()
-alpha = open(sys.argv[2], 'rb').read()
-size = 32
-assert len(rgb) == size * size * 3 and len(alpha) == size * size
-opaque = [alpha[i] >= 128 for i in range(size * size)]
-colours = sorted({rgb[3 * i:3 * i + 3] for i in range(size * size) if opaque[i]} - {b'\0\0\0'})
-palette = [b'\0\0\0'] + colours            # index 0 is black: the colour under the mask
-assert len(palette) <= 256
-index = {c: i for i, c in enumerate(palette)}
-xor = bytearray()                           # 8 bits a pixel, rows bottom-up, 32 bytes each
-mask = bytearray()                          # 1 bit a pixel, 1 = see-through, rows of 4 bytes
-for y in range(size - 1, -1, -1):
-    bits = 0
-    for x in range(size):
-        i = y * size + x
-        xor.append(index[rgb[3 * i:3 * i + 3]] if opaque[i] else 0)
-        bits = bits << 1 | (0 if opaque[i] else 1)
-    mask += bits.to_bytes(4, 'big')
-pal = b''.join(bytes((c[2], c[1], c[0], 0)) for c in palette) + b'\0\0\0\0' * (256 - len(palette))
-header = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, 8, 0, len(xor) + len(mask), 0, 0, 0, 0)
-image = header + pal + bytes(xor) + bytes(mask)
-icondir = struct.pack('<HHH', 0, 1, 1)
-entry = struct.pack('<BBBBHHII', size, size, 0, 0, 1, 8, len(image), 6 + 16)
-open(sys.argv[3], 'wb').write(icondir + entry + image)
-EOF2
+# draw_icon SIZE: the icon's image of SIZE x SIZE pixels, as its pixels and their opacity; the
+# design is 32 units across, drawn at ICO_A pixels a unit
+draw_icon() {
+  local size=$1 png="$tmp/icon$1.png"
+  ICO_A=$((I * size / 32))
+  "$IM" -size $((size * I))x$((size * I)) xc:none -draw "$(icon_mvg)" -filter Box -resize "${size}x${size}!" "$png"
+  # 254 colours at most for the visible pixels, plus black for the masked ones
+  "$IM" "$png" -alpha off +dither -colors 254 -depth 8 RGB:"$tmp/icon$size.rgb"
+  "$IM" "$png" -alpha extract -depth 8 GRAY:"$tmp/icon$size.alpha"
+}
+icon_images=()
+for size in 16 20 24 32 48; do
+  draw_icon "$size"
+  icon_images+=("$tmp/icon$size.rgb" "$tmp/icon$size.alpha")
+done
+"$PY" "$here/write_icon.py" "$here/welcome.ico" "${icon_images[@]}"
 
 # ---------------------------------------------------------------------------------------------
 # 4. Check what the program relies on
 # ---------------------------------------------------------------------------------------------
-"$PY" - "$here" "$IM" <<'EOF2'
-import os, struct, subprocess, sys
-d, im = sys.argv[1], sys.argv[2]
-
-def rows(data, w, h):
-    return [[tuple(data[3 * (y * w + x) + c] for c in range(3)) for x in range(w)] for y in range(h)]
-
-def bmp(name, width, height):
-    data = open(os.path.join(d, name), 'rb').read()
-    offset, = struct.unpack_from('<I', data, 10)
-    size, w, h, planes, bits, compression = struct.unpack_from('<IiiHHI', data, 14)
-    assert data[:2] == b'BM' and size == 40 and (w, h) == (width, height), name
-    assert planes == 1 and bits == 24 and compression == 0, name
-    row = (w * 3 + 3) // 4 * 4
-    return [[tuple(data[offset + (h - 1 - y) * row + 3 * x + 2 - c] for c in range(3))
-             for x in range(w)] for y in range(h)]
-
-def png(name, width, height):
-    path = os.path.join(d, name)
-    data = open(path, 'rb').read()
-    w, h, depth, colour = struct.unpack_from('>IIBB', data, 16)
-    assert data[:8] == b'\x89PNG\r\n\x1a\n' and data[12:16] == b'IHDR', name
-    assert (w, h, depth, colour) == (width, height, 8, 2), (name, w, h, depth, colour)  # 24-bit RGB
-    return rows(subprocess.run([im, path, 'rgb:-'], check=True, capture_output=True).stdout, w, h)
-
-# The program makes the colour of the bottom-left pixel see-through: in the artwork exactly a
-# frame one design pixel wide (rounded), in the glyph the background.
-for art, frame_width in ((bmp('artwork.bmp', 448, 335), 1), (png('artwork_144.png', 672, 503), 2),
-                         (png('artwork_192.png', 896, 670), 2)):
-    w, h = len(art[0]), len(art)
-    key = art[h - 1][0]
-    frame = w * h - (w - 2 * frame_width) * (h - 2 * frame_width)
-    count = sum(row.count(key) for row in art)
-    assert key == (0x0B, 0x2A, 0x4A) and count == frame, ('artwork frame colour', w, key, count)
-
-for glyph in (bmp('glyph.bmp', 23, 26), png('glyph_144.png', 35, 39), png('glyph_192.png', 46, 52)):
-    assert glyph[-1][0] == (0xF0, 0xF0, 0xF0), 'glyph background'
-
-ico = open(os.path.join(d, 'welcome.ico'), 'rb').read()
-reserved, kind, n = struct.unpack_from('<HHH', ico, 0)
-w, h, colours, _, planes, bits, length, offset = struct.unpack_from('<BBBBHHII', ico, 6)
-assert (reserved, kind, n) == (0, 1, 1) and (w, h, colours, planes, bits) == (32, 32, 0, 1, 8)
-size, bw, bh, bplanes, bbits, compression = struct.unpack_from('<IiiHHI', ico, offset)
-assert (size, bw, bh, bplanes, bbits, compression) == (40, 32, 64, 1, 8, 0)
-assert offset + length == len(ico) == 22 + 40 + 256 * 4 + 32 * 32 + 32 * 4
-print('draw.sh: artwork, glyph (each at 96, 144 and 192 dpi) and welcome.ico redrawn and checked')
-EOF2
+"$PY" "$here/check_pictures.py" "$here" "$IM"

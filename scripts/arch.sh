@@ -23,6 +23,10 @@ arch_loader() {
   esac
 }
 
+# A Wine session (wine-session.sh and its arguments) on a virtual display of its own, of the size
+# the windows and screenshots are laid out for.
+virtual_wine_session() { xvfb-run -a -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" "$@"; }
+
 # Whether this machine can start 32-bit programs: a kernel without 32-bit support refuses the
 # 32-bit loader, whatever is installed.
 can_run_win32() { /usr/lib/wine/wine --version >/dev/null 2>&1; }

@@ -11,5 +11,4 @@ bash "$welcome_root/scripts/build.sh" package
 bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
 # The size that ships is the 32-bit program's; the 64-bit one is shown beside it.
 python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" \
-  wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"
+virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"

@@ -18,7 +18,7 @@ fi
 shots="$welcome_build/screenshots"
 mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" \
+virtual_wine_session --arch "$arch" \
   bash -c 'wine "$1" "$(wine winepath -w "$2")" "$(wine winepath -w "$3")"' tour "$dir/tests/tour.exe" "$package" "$shots"
 for bmp in "$shots"/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"

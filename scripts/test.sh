@@ -27,9 +27,7 @@ summaries=()
 for arch in "${runs[@]}"; do
   echo "== $arch: tests"
   log=$(arch_dir "$arch")/ctest.log
-  xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash "$welcome_root/scripts/wine-session.sh" --arch "$arch" --fresh \
-    ctest --test-dir "$(arch_dir "$arch")" --output-on-failure 2>&1 | tee "$log"
+  virtual_wine_session --arch "$arch" --fresh ctest --test-dir "$(arch_dir "$arch")" --output-on-failure 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   summary=$(grep -E '^[0-9]+% tests passed|^Total Test time' "$log")
   [ -n "$summary" ] || { summary="no ctest summary: the run did not finish"; status=1; }

@@ -32,6 +32,8 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # With no window manager, managed windows make Wine wait about 2 s on each hide.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # The tests expect one thousand grouped as "1,000", as an English locale shows it; Wine takes
+  # the separator from the Unix locale, so another machine's would show "1.000" or "1 000".
   wine reg add 'HKCU\Control Panel\International' /v sThousand /d , /f >/dev/null 2>&1
 fi
 

@@ -4,8 +4,6 @@
 #include "forms/application.h"
 #include "os/process.h"
 
-#include <string>
-
 using namespace forms;
 
 TForm3* Form3 = nullptr;
@@ -19,10 +17,10 @@ const FormLook kForm{.className = "TForm3",
 
 // The drop-down's items and the code each one writes.
 const Item kEncapsulations[] = {
-    {"Bridged LLC", '0'}, {"Bridged VC MUX", '1'}, {"Routed LLC", '2'}, {"Routed VC MUX", '3'}, {" ", '0'},
+    {"Bridged LLC", 0}, {"Bridged VC MUX", 1}, {"Routed LLC", 2}, {"Routed VC MUX", 3}, {" ", 0},
 };
 // For typed text that matches no item.
-constexpr char kDefaultEncapsulation = '0';
+constexpr int kDefaultEncapsulation = 0;
 
 // clang-format off
 const ControlRow kLayout[] = {
@@ -37,7 +35,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
      .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
-     .buddy = "Edit2", .min = 0, .max = 32676, .position = 35},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 35},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
      .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 31, 18}, .text = "VPI : ", .font = Arial8Bold,
@@ -56,15 +54,13 @@ TForm3::TForm3() : TForm(kForm, kLayout) {
     OnClick("Button2", &TForm3::Button2Click);
 }
 
-char TForm3::EncapsulationCode(std::string_view text) {
-    return char(ValueOf(kEncapsulations, text, kDefaultEncapsulation));
+answerfile::Encapsulation TForm3::EncapsulationCode(std::string_view text) {
+    return {ValueOf(kEncapsulations, text, kDefaultEncapsulation)};
 }
 
 void TForm3::Button1Click() {
-    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
-    // program would read as 1.
-    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
-                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
+    answerfile::LineSettings settings{Find<TUpDown>("UpDown1").Position(),
+                                      Find<TUpDown>("UpDown2").Position(),
                                       EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
     if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::LAN, settings))
         ShowError(failure->what());

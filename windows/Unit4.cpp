@@ -4,8 +4,6 @@
 #include "forms/application.h"
 #include "os/process.h"
 
-#include <string>
-
 using namespace forms;
 
 TForm4* Form4 = nullptr;
@@ -16,9 +14,9 @@ const FormLook kForm{
     .className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
 
 // The drop-down's items and the code each one writes.
-const Item kEncapsulations[] = {{"LLC", '0'}, {"VC MUX", '1'}};
+const Item kEncapsulations[] = {{"LLC", 0}, {"VC MUX", 1}};
 // For typed text that matches no item.
-constexpr char kDefaultEncapsulation = '1';
+constexpr int kDefaultEncapsulation = 1;
 
 // clang-format off
 const ControlRow kLayout[] = {
@@ -33,7 +31,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
      .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
-     .buddy = "Edit2", .min = 0, .max = 32676, .position = 36},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 36},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
      .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,
@@ -52,15 +50,13 @@ TForm4::TForm4() : TForm(kForm, kLayout) {
     OnClick("Button2", &TForm4::Button2Click);
 }
 
-char TForm4::EncapsulationCode(std::string_view text) {
-    return char(ValueOf(kEncapsulations, text, kDefaultEncapsulation));
+answerfile::Encapsulation TForm4::EncapsulationCode(std::string_view text) {
+    return {ValueOf(kEncapsulations, text, kDefaultEncapsulation)};
 }
 
 void TForm4::Button1Click() {
-    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
-    // program would read as 1.
-    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
-                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
+    answerfile::LineSettings settings{Find<TUpDown>("UpDown1").Position(),
+                                      Find<TUpDown>("UpDown2").Position(),
                                       EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
     if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoA, settings))
         ShowError(failure->what());

@@ -1,4 +1,5 @@
 #pragma once
+#include "answerfile/answerfile.h"
 #include "forms/form.h"
 
 #include <string_view>
@@ -9,7 +10,7 @@ public:
     TForm4();
     // The code the drop-down's text stands for: the first item that matches it exactly, else the
     // default.
-    static char EncapsulationCode(std::string_view text);
+    static answerfile::Encapsulation EncapsulationCode(std::string_view text);
 
 private:
     void Button1Click();

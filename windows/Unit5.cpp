@@ -4,8 +4,6 @@
 #include "forms/application.h"
 #include "os/process.h"
 
-#include <string>
-
 using namespace forms;
 
 TForm5* Form5 = nullptr;
@@ -26,7 +24,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 4,
      .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
-     .buddy = "Edit2", .min = 0, .max = 32676, .position = 35},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 35},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 159, 18}, .text = "Please config your VPI and VCI !",
      .font = Arial8, .tabOrder = 6},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,
@@ -44,11 +42,8 @@ TForm5::TForm5() : TForm(kForm, kLayout) {
 }
 
 void TForm5::Button1Click() {
-    // The positions, not the fields' texts: a field shows 1000 as "1,000", which the setup
-    // program would read as 1.
-    answerfile::LineSettings settings{std::to_string(Find<TUpDown>("UpDown1").Position()),
-                                      std::to_string(Find<TUpDown>("UpDown2").Position()),
-                                      answerfile::kPppoeEncapsulation};
+    answerfile::LineSettings settings{Find<TUpDown>("UpDown1").Position(),
+                                      Find<TUpDown>("UpDown2").Position(), answerfile::kPppoeEncapsulation};
     if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoE, settings))
         ShowError(failure->what());
     os::Exit(1);

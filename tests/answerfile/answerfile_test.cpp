@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include "answerfile/answerfile.h"
+#include "support/answer_file.h"
 #include "support/rig.h"
 #include "support/staging_folder.h"
 
@@ -16,35 +17,7 @@ using answerfile::DriverKind;
 using answerfile::LineSettings;
 using testing::HasSubstr;
 
-// Lines 1 to 28, the same for every kind.
-const std::string kHead = "[Startup]\r\n"
-                          "EnableLangDlg=N\r\n"
-                          "AppName=Veltara Quarlo-5 USB ADSL Modem\r\n"
-                          "CompanyName=Veltara\r\n"
-                          "HomePage=\"http://www.veltara.com\"\r\n"
-                          "[Languages]\r\n"
-                          "Default=0x0009\r\n"
-                          "count=11\r\n"
-                          "key0=0x0804\r\n"
-                          "key1=0x0404\r\n"
-                          "key2=0x0013\r\n"
-                          "key3=0x0009\r\n"
-                          "key4=0x040c\r\n"
-                          "key5=0x0007\r\n"
-                          "key6=0x0010\r\n"
-                          "key7=0x0011\r\n"
-                          "key8=0x0012\r\n"
-                          "key9=0x0816\r\n"
-                          "key10=0x000a\r\n"
-                          "[SetupInfo]\r\n"
-                          "ChangeINFFile=0\r\n"
-                          "InstallDSLTest=0\r\n"
-                          "SupportPPPoECounter=0\r\n"
-                          "SupportSerialNumber=0\r\n"
-                          "OAMReplyOptns=0\r\n"
-                          "RemindInstall=0\r\n"
-                          "MaxDataRate=1000\r\n"
-                          "InChannel=2\r\n";
+using answer_file::kHead;
 
 struct Example {
     const char* name;
@@ -56,21 +29,27 @@ struct Example {
 const Example kExamples[] = {
     {"PPPoA, initial values",
      DriverKind::PPPoA,
-     {"0", "36", '1'},
+     {0, 36, {1}},
      "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=36\r\nVPI=0\r\nENCAP=1\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
     {"LAN, initial values",
      DriverKind::LAN,
-     {"0", "35", '0'},
+     {0, 35, {0}},
      "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=35\r\nVPI=0\r\nENCAP=0\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
-    // The VCI as its field shows it, separator and all; PPPoE's code is 2 whatever it is handed.
+    // The windows hand over the spin controls' positions: a VCI their fields show as "1,000" is
+    // written in plain digits. PPPoE's code is 2 whatever it is handed.
     {"PPPoE",
      DriverKind::PPPoE,
-     {"8", "1,000", '0'},
-     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1,000\r\nVPI=8\r\nENCAP=2\r\n"
+     {8, 1000, {0}},
+     "DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=1000\r\nVPI=8\r\nENCAP=2\r\n"
      "CreateShortcut=1\r\nConnection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 Connection\r\n"
+     "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
+    {"LAN, the largest values",
+     DriverKind::LAN,
+     {255, 32676, {3}},
+     "DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=32676\r\nVPI=255\r\nENCAP=3\r\n"
      "[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"},
 };
 

@@ -50,13 +50,13 @@ TEST(SetupProgram, ReportsWhatItWouldInstallForEachKind) {
     };
     const Case cases[] = {
         {DriverKind::LAN,
-         {"8", "35", '3'},
+         {8, 35, {3}},
          "Driver type: LAN (RFC 1483)\r\nVPI: 8\r\nVCI: 35\r\nEncapsulation: Routed VC MUX"},
         {DriverKind::PPPoA,
-         {"0", "38", '0'},
+         {0, 38, {0}},
          "Driver type: WAN, PPPoA\r\nVPI: 0\r\nVCI: 38\r\nEncapsulation: LLC"},
         {DriverKind::PPPoE,
-         {"1", "32", '0'},
+         {1, 32, {0}},
          "Driver type: WAN, PPPoE\r\nVPI: 1\r\nVCI: 32\r\nEncapsulation: PPPoE"},
     };
     for (const Case& c : cases) {
@@ -80,12 +80,12 @@ TEST(SetupProgram, SaysWhatItCannotUseAndFails) {
         {"no answer file", [](const std::string&) {}, "is missing, so Setup does not know what to install."},
         {"VCI with a digit-group separator",
          [](const std::string& path) {
-             answerfile::Append(path, DriverKind::PPPoA, {"0", "1,000", '1'});
+             files::Write(path, "[SetupInfo]\r\nDriverType=WAN\r\n[WANATM]\r\nVCI=1,000\r\nVPI=0\r\nENCAP=1");
          },
          "VCI=1,000 is not a whole number."},
         {"WAN encapsulation out of range",
          [](const std::string& path) {
-             answerfile::Append(path, DriverKind::PPPoA, {"0", "35", '3'});
+             answerfile::Append(path, DriverKind::PPPoA, {0, 35, {3}});
          },
          "ENCAP=3 is out of range (0 to 2)."},
         {"no VPI key",

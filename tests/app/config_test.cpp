@@ -1,11 +1,13 @@
 // The three configuration windows, each shown on its own: values, spin controls and the
 // hand-off to the setup program.
 #include "answerfile/answerfile.h"
-#include "encapsulation.h"
+#include "kinds.h"
 #include "os/text.h"
 #include "support/files.h"
 #include "support/staging_folder.h"
 #include "support/welcome.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
 
 #include <commctrl.h>
 #include <filesystem>
@@ -18,33 +20,9 @@ using namespace welcome;
 
 const std::filesystem::path& kStaging = staging_folder::kPath;
 
-struct Window {
-    const char* name;
-    const wchar_t* host; // the window host's argument
-    const wchar_t* className;
-    DriverKind kind;
-    const char* initialVci;
-    std::vector<std::wstring> items; // none: no drop-down
-    const wchar_t* initialEncapsulation;
-};
-
-void PrintTo(const Window& window, std::ostream* out) { *out << window.name; }
-
-const Window kWindows[] = {
-    {"LAN",
-     L"3",
-     L"TForm3",
-     DriverKind::LAN,
-     "35",
-     {L"Bridged LLC", L"Bridged VC MUX", L"Routed LLC", L"Routed VC MUX", L" "},
-     L"Bridged LLC"},
-    {"PPPoA", L"4", L"TForm4", DriverKind::PPPoA, "36", {L"LLC", L"VC MUX"}, L"VC MUX"},
-    {"PPPoE", L"5", L"TForm5", DriverKind::PPPoE, "35", {}, nullptr},
-};
-
 // One configuration window, shown from a package folder, with a staging folder holding a stub
 // for the setup program.
-class ConfigWindow : public testing::TestWithParam<Window> {
+class ConfigWindow : public testing::TestWithParam<KindFacts> {
 protected:
     ConfigWindow() {
         staging_folder::Remove();
@@ -68,12 +46,6 @@ protected:
         SendMessageTimeoutW(field, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 5000, &result);
     }
 
-    std::string Expected(const char* vpi, const char* vci) {
-        const Window& w = GetParam();
-        std::string encapsulation = w.initialEncapsulation ? os::Narrow(w.initialEncapsulation) : "";
-        return answerfile::Text(w.kind, {vpi, vci, EncapsulationCode(w.kind, encapsulation)});
-    }
-
     StartLog log;
     std::wstring package = NewPackageFolder();
     rig::Process program{rig::ProgramFolder() + L"window_host.exe", package, {}, GetParam().host};
@@ -86,7 +58,7 @@ TEST_P(ConfigWindow, StartsFromTheInitialValues) {
     EXPECT_TRUE(GetWindowLongW(VpiField(), GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongW(VciField(), GWL_STYLE) & ES_READONLY);
     if (GetParam().items.empty()) {
-        EXPECT_TRUE(rig::Children(window).size() == 9u);
+        EXPECT_EQ(rig::Children(window).size(), 9u);
         return;
     }
     HWND combo = Control(L"ComboBox");
@@ -119,7 +91,7 @@ TEST_P(ConfigWindow, SpinControlsStopAtBothEnds) {
 TEST_P(ConfigWindow, NextWritesTheAnswerFileStartsTheSetupProgramAndEnds) {
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", GetParam().initialVci));
+    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Answers(GetParam(), GetParam().initialVci));
     std::vector<Start> starts = log.WaitFor(1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
@@ -135,7 +107,7 @@ TEST_P(ConfigWindow, AThousandShowsGroupedButIsWrittenAsPlainDigitsEvenOnceItsFi
                         &result);
     rig::Click(rig::Child(window, L"Button", L"Next"));
     EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Expected("0", "1000"));
+    EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Answers(GetParam(), "1000"));
 }
 
 // Closing through the frame is the driver type window's to handle: the installation tests cover it.
@@ -146,25 +118,35 @@ TEST_P(ConfigWindow, CancelEndsWithOneAndLeavesNothingBehind) {
     EXPECT_TRUE(log.Read().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ConfigWindow, testing::ValuesIn(kWindows),
-                         [](const testing::TestParamInfo<Window>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfigWindow, testing::ValuesIn(kKinds), KindName);
+
+// The code each kind's window writes for a drop-down text.
+int EncapsulationCode(DriverKind kind, std::string_view text) {
+    switch (kind) {
+    case DriverKind::LAN:
+        return TForm3::EncapsulationCode(text).code;
+    case DriverKind::PPPoA:
+        return TForm4::EncapsulationCode(text).code;
+    case DriverKind::PPPoE:
+        break;
+    }
+    return answerfile::kPppoeEncapsulation.code;
+}
 
 TEST(EncapsulationCode, ExactFirstMatchOrTheKindsDefault) {
     const struct {
         DriverKind kind;
         const char* text;
-        char code;
+        int code;
     } cases[] = {
-        {DriverKind::LAN, "Bridged LLC", '0'}, {DriverKind::LAN, "Bridged VC MUX", '1'},
-        {DriverKind::LAN, "Routed LLC", '2'},  {DriverKind::LAN, "Routed VC MUX", '3'},
-        {DriverKind::LAN, " ", '0'},           {DriverKind::LAN, "bridged llc", '0'},
-        {DriverKind::LAN, "Routed LLC ", '0'}, {DriverKind::LAN, "", '0'},
-        {DriverKind::PPPoA, "LLC", '0'},       {DriverKind::PPPoA, "VC MUX", '1'},
-        {DriverKind::PPPoA, "llc", '1'},       {DriverKind::PPPoA, "LLC ", '1'},
-        {DriverKind::PPPoA, "", '1'},          {DriverKind::PPPoA, "Routed LLC", '1'},
-        {DriverKind::PPPoE, "", '2'},          {DriverKind::PPPoE, "LLC", '2'},
+        {DriverKind::LAN, "Bridged LLC", 0}, {DriverKind::LAN, "Bridged VC MUX", 1},
+        {DriverKind::LAN, "Routed LLC", 2},  {DriverKind::LAN, "Routed VC MUX", 3},
+        {DriverKind::LAN, " ", 0},           {DriverKind::LAN, "bridged llc", 0},
+        {DriverKind::LAN, "Routed LLC ", 0}, {DriverKind::LAN, "", 0},
+        {DriverKind::PPPoA, "LLC", 0},       {DriverKind::PPPoA, "VC MUX", 1},
+        {DriverKind::PPPoA, "llc", 1},       {DriverKind::PPPoA, "LLC ", 1},
+        {DriverKind::PPPoA, "", 1},          {DriverKind::PPPoA, "Routed LLC", 1},
+        {DriverKind::PPPoE, "", 2},          {DriverKind::PPPoE, "LLC", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(EncapsulationCode(c.kind, c.text), c.code) << c.text;
 }

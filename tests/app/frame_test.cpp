@@ -42,24 +42,25 @@ TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
     }
 }
 
-TEST(Frame, ProgramFileCarriesOneIconOf32PixelsIn256Colours) {
+// The system picks the image nearest the size it draws: for the small and the large icon at
+// 100 %, 125 %, 150 % and 200 %, one drawn at that size, none stretched.
+TEST(Frame, ProgramFileCarriesItsIconDrawnAt16To48PixelsIn256Colours) {
     HMODULE file =
         LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_TRUE(file);
     HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
     ASSERT_TRUE(group);
-#pragma pack(push, 2)
-    struct Directory {
-        WORD reserved, type, count;
-        BYTE width, height, colours, reserved2;
-        WORD planes, bitCount;
-    };
-#pragma pack(pop)
-    const auto* directory = static_cast<const Directory*>(LockResource(LoadResource(file, group)));
-    EXPECT_EQ(directory->count, 1);
-    EXPECT_EQ(directory->width, 32);
-    EXPECT_EQ(directory->height, 32);
-    EXPECT_EQ(directory->bitCount, 8);
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(file, group)));
+    for (int size : {16, 20, 24, 32, 48}) {
+        SCOPED_TRACE(size);
+        int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+        HRSRC image = FindResourceW(file, MAKEINTRESOURCEW(id), RT_ICON);
+        ASSERT_TRUE(image);
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(file, image)));
+        EXPECT_EQ(header->biWidth, size);
+        EXPECT_EQ(header->biHeight, 2 * size); // the colours, then the mask
+        EXPECT_EQ(header->biBitCount, 8);
+    }
     FreeLibrary(file);
 }
 

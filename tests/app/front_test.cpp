@@ -1,11 +1,13 @@
 // The front window: its buttons, the reader check, the reader installer and the user's guide.
 #include "support/welcome.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace welcome;
+using testing::StartsWith;
 
 const wchar_t* const kReaderKey = L"Software\\Adobe\\Acrobat";
 const wchar_t* const kGuideMissingReader =
@@ -147,7 +149,7 @@ TEST_F(Front, AMissingInstallerIsReportedAndNotLookedForElsewhere) {
     Answer(Press(L"Acrobat Reader"), IDYES);
     HWND box = program.WaitForMessageBox();
     std::wstring text = rig::MessageText(box);
-    EXPECT_EQ(text.rfind(L"Could not start readerkit.exe:\n", 0), 0u) << text;
+    EXPECT_THAT(text, StartsWith(L"Could not start readerkit.exe:\n"));
     EXPECT_GT(text.size(), std::wstring(L"Could not start readerkit.exe:\n").size());
     Answer(box, IDOK);
     ExpectFrontStaysAndNothingStarted();
@@ -157,7 +159,7 @@ TEST_F(Front, AMissingGuideIsReported) {
     ScopedKey reader(HKEY_CURRENT_USER, kReaderKey);
     HWND box = Press(L"User's Guide");
     std::wstring text = rig::MessageText(box);
-    EXPECT_EQ(text.rfind(L"Could not open handbook.pdf:\n", 0), 0u) << text;
+    EXPECT_THAT(text, StartsWith(L"Could not open handbook.pdf:\n"));
     EXPECT_GT(text.size(), std::wstring(L"Could not open handbook.pdf:\n").size());
     Answer(box, IDOK);
     ExpectFrontStaysAndNothingStarted();

@@ -1,20 +1,21 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
-#include "answerfile/answerfile.h"
-#include "encapsulation.h"
+#include "kinds.h"
+#include "os/text.h"
 #include "support/files.h"
 #include "support/staging_folder.h"
 #include "support/welcome.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
-using answerfile::DriverKind;
 using namespace welcome;
 using namespace std::chrono_literals;
+using testing::StartsWith;
 
 const std::filesystem::path& kStaging = staging_folder::kPath;
 
@@ -74,11 +75,10 @@ protected:
 
     // Next on a configuration window: the answer file for the kind's initial values, and the setup
     // program started once.
-    void ExpectHandOff(HWND settings, DriverKind kind, const char* vci, const char* encapsulation) {
+    void ExpectHandOff(HWND settings, const KindFacts& kind) {
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         EXPECT_EQ(program.WaitForExit(), 1u);
-        EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
-                  answerfile::Text(kind, {"0", vci, EncapsulationCode(kind, encapsulation)}));
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile), Answers(kind, kind.initialVci));
         std::vector<Start> starts = log.WaitFor(1);
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].program, staging_folder::kSetupProgram);
@@ -90,23 +90,12 @@ protected:
     rig::Process program{Program(), package};
 };
 
-struct Kind {
-    const char* name;
-    const wchar_t* button;
-    const wchar_t* window;
-    DriverKind kind;
-    const char* vci;
-    const char* encapsulation;
-};
-
-void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
-
-class FullPath : public DriverInstallation, public testing::WithParamInterface<Kind> {};
+class FullPath : public DriverInstallation, public testing::WithParamInterface<KindFacts> {};
 
 TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     WriteCopyScript(package);
     HWND chooser = OpenChooser();
-    rig::Click(rig::Child(chooser, L"Button", GetParam().button));
+    rig::Click(rig::Child(chooser, L"Button", os::Widen(GetParam().name)));
 
     HWND box = program.WaitForMessageBox();
     EXPECT_EQ(rig::MessageText(box), L" Preparing for installation...This may take few minutes!\n"
@@ -118,22 +107,13 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
 
     auto ok = std::chrono::steady_clock::now();
     rig::Answer(box, IDOK);
-    HWND settings = program.WaitForWindow(GetParam().window, true, 30s);
+    HWND settings = program.WaitForWindow(GetParam().className, true, 30s);
     EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
 
-    ExpectHandOff(settings, GetParam().kind, GetParam().vci, GetParam().encapsulation);
+    ExpectHandOff(settings, GetParam());
 }
 
-const Kind kKinds[] = {
-    {"LAN", L"LAN", L"TForm3", DriverKind::LAN, "35", "Bridged LLC"},
-    {"PPPoA", L"PPPoA", L"TForm4", DriverKind::PPPoA, "36", "VC MUX"},
-    {"PPPoE", L"PPPoE", L"TForm5", DriverKind::PPPoE, "35", ""},
-};
-
-INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<Kind>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds), KindName);
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));
@@ -177,7 +157,7 @@ TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOn
     files::Write(package + L"go", "");
     HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
     EXPECT_TRUE(std::filesystem::exists(staging_folder::kSetupProgram));
-    ExpectHandOff(settings, DriverKind::PPPoA, "36", "VC MUX");
+    ExpectHandOff(settings, kPppoa);
 }
 
 TEST_F(DriverInstallation, AFailedCopyScriptIsReportedWithItsStatusAndEnds) {
@@ -213,8 +193,7 @@ TEST_F(DriverInstallation, AStagingFolderThatIsALinkIsRefused) {
 TEST_F(DriverInstallation, AMissingCopyScriptIsReportedAndEnds) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoA"));
     HWND box = program.WaitForMessageBox();
-    std::wstring text = rig::MessageText(box);
-    EXPECT_EQ(text.rfind(L"Could not start .\\fillstage.bat:\n", 0), 0u) << text;
+    EXPECT_THAT(rig::MessageText(box), StartsWith(L"Could not start .\\fillstage.bat:\n"));
     rig::Answer(box, IDOK);
     EXPECT_EQ(program.WaitForExit(), 1u);
     EXPECT_TRUE(log.Read().empty());

@@ -3,6 +3,7 @@
 #include "demo_form.h"
 #include "support/rig.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,8 +30,7 @@ TEST(ApplicationObject, AFailureAfterTheOnlyWindowWasHiddenIsShownAndEndsWithOne
     rig::Process demo(rig::ProgramFolder() + L"forms_demo.exe", rig::ProgramFolder());
     rig::Click(rig::Child(demo.WaitForWindow(L"DemoForm"), L"Button", L"Broken"));
     HWND box = demo.WaitForMessageBox();
-    std::wstring text = rig::MessageText(box);
-    EXPECT_EQ(text.rfind(L"Could not load the picture MISSING:", 0), 0u) << text;
+    EXPECT_THAT(rig::MessageText(box), testing::StartsWith(L"Could not load the picture MISSING:"));
     rig::Answer(box, IDOK);
     EXPECT_EQ(demo.WaitForExit(), 1u);
 }

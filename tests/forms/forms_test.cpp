@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <commctrl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <thread>
@@ -137,7 +138,7 @@ TEST_F(FormLibrary, ApplicationGivesTheShellASingleThreadedApartment) {
     APTTYPE type{};
     APTTYPEQUALIFIER qualifier{};
     ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
-    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << "apartment type " << type;
+    EXPECT_THAT(type, testing::AnyOf(APTTYPE_MAINSTA, APTTYPE_STA));
 }
 
 TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {

@@ -4,6 +4,7 @@
 #include "forms/picture.h"
 #include "os/failure.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <span>
 #include <string>
@@ -100,10 +101,8 @@ TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
             ADD_FAILURE() << c.name << " at " << c.dpi << " loaded";
         } catch (const os::Failure& error) {
             // The decoder's own reason follows for a broken one.
-            EXPECT_EQ(std::string(error.what())
-                          .rfind(std::string("Could not load the picture ") + c.named + ":\n", 0),
-                      0u)
-                << error.what();
+            EXPECT_THAT(error.what(),
+                        testing::StartsWith(std::string("Could not load the picture ") + c.named + ":\n"));
         }
     }
     // Its design drawing is sound.

@@ -67,7 +67,8 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
 }
 
 TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
-    staging::Clean();
+    auto failure = staging::Clean();
+    EXPECT_FALSE(failure) << failure->what();
     EXPECT_FALSE(fs::exists(kStaging));
 }
 

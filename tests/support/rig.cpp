@@ -215,13 +215,13 @@ HWND Child(HWND parent, const std::wstring& className, const std::wstring& text)
     throw std::runtime_error("no " + Ascii(className) + " control \"" + Ascii(text) + "\"");
 }
 
-// Posted, not sent: the handler behind it may run a modal loop for a long time.
 HWND NthChild(HWND parent, const std::wstring& className, int index) {
     for (HWND child : Children(parent))
         if (ClassName(child) == className && index-- == 0) return child;
     throw std::runtime_error("too few " + Ascii(className) + " controls");
 }
 
+// Posted, not sent: the handler behind it may run a modal loop for a long time.
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
 void CloseThroughFrame(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
