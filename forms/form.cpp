@@ -113,7 +113,6 @@ void TForm::CreateContents() {
     if (contentsCreated_) return;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     tooltip_.reset(CreateWindowExW(
         WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
@@ -150,10 +149,17 @@ void TForm::CreateControls() {
     LayOut();
 }
 
-// Fonts, sizes, places and pictures for the form's dpi, the hints' font too: when the controls are made, and
-// again when the window moves to a screen of another scale. (Some systems also give a new up-down a width of
-// its own, which this undoes.)
+// Fonts, sizes, places and pictures for the form's dpi, the hints' font and the small icon too:
+// when the controls are made, and again when the window moves to a screen of another scale.
+// (Some systems also give a new up-down a width of its own, which this undoes.)
 void TForm::LayOut() {
+    // The small icon drawn for its size at this scale, not the large one shrunk.
+    int iconSize = SystemMetric(SM_CXSMICON, dpi_);
+    os::UniqueIcon smallIcon(static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, iconSize, iconSize, 0)));
+    if (!smallIcon) throw os::LastFailure("load the program's small icon");
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    smallIcon_ = std::move(smallIcon);
     LOGFONTW hint = HintFont(dpi_);
     os::UniqueFont hintFont(CreateFontIndirectW(&hint));
     if (!hintFont) throw os::LastFailure(std::string("create the font of the hints of ") + look_.caption);

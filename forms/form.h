@@ -100,6 +100,7 @@ private:
     // The fonts outlive the windows that use them.
     std::vector<std::pair<Font, os::UniqueFont>> fonts_;
     os::UniqueFont hintFont_;
+    os::UniqueIcon smallIcon_;
     os::UniqueWindow window_;
     os::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TControl>> controls_;

@@ -28,9 +28,14 @@ LOGFONTW HintFont(int dpi) {
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         throw os::LastFailure("read the system's hint font");
-    // The system gives it at its own dpi, whatever the screen.
+    // Like the metrics, at the system's own dpi.
     metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
     return metrics.lfStatusFont;
+}
+
+int SystemMetric(int index, int dpi) {
+    // The system gives them at its own dpi, whatever the screen.
+    return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
 }
 
 int SystemDpi() {

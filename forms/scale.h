@@ -29,6 +29,9 @@ const char* FaceAt(const char* face, int dpi);
 // The font the system draws hints in, its status font, at that dpi.
 LOGFONTW HintFont(int dpi);
 
+// A size the system gives in its metrics (GetSystemMetrics), at that dpi.
+int SystemMetric(int index, int dpi);
+
 // The dpi the system started with: the primary screen's, unless its scale changed since.
 int SystemDpi();
 

@@ -167,6 +167,15 @@ void ExpectLaidOut(const TForm& form, int dpi) {
     EXPECT_NEAR(client.cx, AtDpi(form.Look().clientWidth, dpi), 1);
     EXPECT_NEAR(client.cy, AtDpi(form.Look().clientHeight, dpi), 1);
     ExpectHintsInTheSystemsHintFontAt(form, dpi);
+    // The image drawn for the small icon's size at that scale: 16 pixels at 96 dpi.
+    ICONINFO icon{};
+    ASSERT_TRUE(
+        GetIconInfo(reinterpret_cast<HICON>(SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0)), &icon));
+    BITMAP image{};
+    GetObjectW(icon.hbmColor, sizeof image, &image);
+    DeleteObject(icon.hbmColor);
+    DeleteObject(icon.hbmMask);
+    EXPECT_EQ(image.bmWidth, AtDpi(16, dpi)) << "small icon";
     ASSERT_FALSE(form.Controls().empty());
     for (const auto& control : form.Controls()) {
         const ControlRow& row = control->Row();
