@@ -113,17 +113,14 @@ void TForm::CreateContents() {
     if (contentsCreated_) return;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    tooltip_.reset(CreateWindowExW(
-        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
-    if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
+    hints_.emplace(Handle(), look_.caption);
     try {
         CreateControls();
     } catch (...) {
         // A half-made form is never shown: the next show starts over.
         controls_.clear();
         while (HWND child = GetWindow(Handle(), GW_CHILD)) DestroyWindow(child);
-        tooltip_.reset();
+        hints_.reset();
         throw;
     }
     contentsCreated_ = true;
@@ -131,7 +128,7 @@ void TForm::CreateContents() {
 
 TForm::~TForm() {
     // The window goes first, while everything its messages touch is still alive.
-    tooltip_.reset();
+    hints_.reset();
     window_.reset();
 }
 
@@ -144,25 +141,23 @@ void TForm::CreateControls() {
     int id = kFirstControlId;
     for (const ControlRow* row : rows) {
         controls_.push_back(MakeControl(*row, {Handle(), id++, dpi_, controls_}));
-        if (controls_.back()->Handle()) AddHint(*controls_.back());
+        if (controls_.back()->Handle()) hints_->Add(*controls_.back());
     }
     LayOut();
 }
 
-// Fonts, sizes, places and pictures for the form's dpi, the hints' font and the small icon too:
+// Fonts, sizes, places and pictures for the form's dpi, the hints and the small icon too:
 // when the controls are made, and again when the window moves to a screen of another scale.
 // (Some systems also give a new up-down a width of its own, which this undoes.)
 void TForm::LayOut() {
-    // The small icon drawn for its size at this scale, not the large one shrunk.
+    // The small icon drawn for its size at this scale, not the large one shrunk. A program
+    // without the icon (a test host) keeps the system's, as for the large one.
     int iconSize = SystemMetric(SM_CXSMICON, dpi_);
     os::UniqueIcon smallIcon(static_cast<HICON>(LoadImageW(
         GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, iconSize, iconSize, 0)));
-    if (!smallIcon) throw os::LastFailure("load the program's small icon");
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
     smallIcon_ = std::move(smallIcon);
-    LOGFONTW hint = HintFont(dpi_);
-    os::UniqueFont hintFont(CreateFontIndirectW(&hint));
-    if (!hintFont) throw os::LastFailure(std::string("create the font of the hints of ") + look_.caption);
+    hints_->ScaleTo(dpi_);
     // The fonts in use go once every control has its new one; when a step fails, some controls
     // still use them, so they stay.
     std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
@@ -178,8 +173,6 @@ void TForm::LayOut() {
         std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
         throw;
     }
-    SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(hintFont.get()), FALSE);
-    hintFont_ = std::move(hintFont);
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -191,20 +184,6 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested) {
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (contentsCreated_) LayOut();
-}
-
-void TForm::AddHint(const TControl& control) {
-    if (!control.Row().hint) return;
-    std::wstring hint = os::Widen(control.Row().hint);
-    TTTOOLINFOW tool{};
-    // sizeof is the version-6 size, which version 5 refuses; Wine takes either.
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
-    tool.lpszText = hint.data();
-    if (!SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
 }
 
 HFONT TForm::FontFor(const Font& font) {

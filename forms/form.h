@@ -4,11 +4,13 @@
 // keyboard focus).
 #include "forms/check.h"
 #include "forms/controls.h"
+#include "forms/hints.h"
 #include "forms/layout.h"
 #include "forms/scale.h"
 #include "os/handles.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,7 +88,6 @@ private:
     SIZE ScaledClient(int dpi) const {
         return {Scaled(look_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};
     }
-    void AddHint(const TControl& control);
     HFONT FontFor(const Font& font);
     void Paint();
     void Activate(bool active);
@@ -99,10 +100,9 @@ private:
     std::span<const ControlRow> layout_;
     // The fonts outlive the windows that use them.
     std::vector<std::pair<Font, os::UniqueFont>> fonts_;
-    os::UniqueFont hintFont_;
     os::UniqueIcon smallIcon_;
     os::UniqueWindow window_;
-    os::UniqueWindow tooltip_;
+    std::optional<THints> hints_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<Binding> bindings_;
     int dpi_;
