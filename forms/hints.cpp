@@ -11,9 +11,9 @@ namespace forms {
 
 THints::THints(HWND form, const char* caption)
     : form_(form), caption_(caption),
-      window_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                              GetModuleHandleW(nullptr), nullptr)) {
+      window_(CreateWindowExW(
+          WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr)) {
     if (!window_) throw os::LastFailure(std::string("create the hints of ") + caption);
 }
 

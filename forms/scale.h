@@ -1,8 +1,9 @@
 #pragma once
 // The display's scale: every question about it is answered here (scale.cpp), except which
-// drawing of a picture serves a scale (picture.h) and where a control lies at one (each
-// control's ScaleTo). Layouts and pictures are designed at 96 dpi. A form scales them by its
-// screen's dpi / 96 when it is made, and again when it moves to a screen of another scale.
+// drawing of a picture serves a scale (picture.h), where a control lies at one (each control's
+// ScaleTo) and when a form takes a new one (form.cpp). Layouts and pictures are designed at
+// 96 dpi. A form scales them by its screen's dpi / 96 when it is made, and again when it shows
+// on or moves to a screen of another scale.
 #include "forms/layout.h"
 
 #include <windows.h>
