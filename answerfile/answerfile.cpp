@@ -1,5 +1,6 @@
 #include "answerfile/answerfile.h"
 
+#include "os/files.h"
 #include "os/handles.h"
 #include "os/shell.h"
 #include "os/text.h"
@@ -91,6 +92,8 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
 std::optional<os::Failure> Append(const std::string& path, DriverKind kind, const LineSettings& settings) {
     auto failure = [&](DWORD error) { return os::SystemFailure("write " + path, error); };
 
+    // Copied from a CD, it keeps the CD's read-only attribute.
+    os::MakeWritable(path);
     // Read access only to look at the last byte; FILE_APPEND_DATA without FILE_WRITE_DATA keeps
     // every write at the end.
     HANDLE handle = CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
@@ -117,7 +120,7 @@ std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSetting
     if (held.Refusal()) return held.Refusal();
     // A setup program started without its answers would install the wrong line.
     if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
-    return os::Start(folder + kSetupProgramName, os::Show::Normal);
+    return os::Start(folder + kSetupProgramName);
 }
 
 } // namespace answerfile

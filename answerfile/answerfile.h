@@ -38,7 +38,8 @@ inline constexpr const char* kHomePage = "http://www.veltara.com";
 // The text appended for a driver kind: lines separated by CR LF, no line break at the end.
 std::string Text(DriverKind kind, const LineSettings& settings);
 
-// Appends the text to the file at path (created if absent). A failure names the file.
+// Appends the text to the file at path (created if absent, made writable if read-only). A
+// failure names the file.
 std::optional<os::Failure> Append(const std::string& path, DriverKind kind, const LineSettings& settings);
 
 // Appends the answer file in the staging folder and then starts the setup program there. A

@@ -1,13 +1,16 @@
 #include "forms/application.h"
 #include "os/one_copy.h"
 #include "os/process.h"
+#include "staging/staging.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/Unit6.h"
 
 #include <exception>
+#include <string>
 
 using forms::Application;
 
@@ -17,20 +20,29 @@ constexpr const char* kRunningName = "Veltara.Quarlo-5.Welcome";
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     os::RestrictDllSearchToSystemFolder();
     try {
-        // One copy at a time: two would clean and fill the staging folder, and append to the
-        // answer file, at the same time. A second start only shows the user the first.
+        // One copy at a time, on the whole machine: two would clean and fill the staging folder,
+        // and append to the answer file, at the same time. A second start in the same session
+        // only shows the user the first.
         os::OneCopy copy(kRunningName);
         if (copy.Another()) {
             TForm1::ActivateRunningCopy();
             return 1;
         }
+        if (copy.Elsewhere()) {
+            forms::ShowError(std::string("The installation already runs for another user of this computer. "
+                                         "Only one installation at a time can prepare ") +
+                             staging::kFolder + ": start it again once the other has ended.");
+            return 1;
+        }
         Application.Initialize();
-        // The first form created is the main window. The driver type window comes last.
+        // The first form created is the main window. The driver type window comes after the
+        // configuration windows, and the wait for the copy script last.
         Application.CreateForm(Form1);
         Application.CreateForm(Form3);
         Application.CreateForm(Form4);
         Application.CreateForm(Form5);
         Application.CreateForm(Form2);
+        Application.CreateForm(Form6);
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(error.what());

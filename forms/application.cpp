@@ -82,13 +82,13 @@ bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     const DWORD count = object ? 1 : 0;
     for (;;) {
-        // Rounded up: rounded down, the wait would end before the time is up.
+        // Rounded up: the system's timer may end a wait a little before this clock does.
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         // MWMO_INPUTAVAILABLE: messages already queued but not yet read also end the wait.
         DWORD woken = MsgWaitForMultipleObjectsEx(count, &object, DWORD(std::max<long long>(left.count(), 0)),
                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (count && woken == WAIT_OBJECT_0) return true;
-        if (woken == WAIT_TIMEOUT) return false;
+        if (woken == WAIT_TIMEOUT && Clock::now() >= deadline) return false;
         if (woken == WAIT_FAILED) throw os::LastFailure("wait");
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

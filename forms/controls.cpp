@@ -76,6 +76,8 @@ std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent
         return std::make_unique<TComboBox>(row, parent);
     case Kind::UpDown:
         return std::make_unique<TUpDown>(row, parent);
+    case Kind::ProgressBar:
+        return std::make_unique<TProgressBar>(row, parent);
     }
     Check(false, std::string(row.name) + " is of no kind a form can make.");
     return nullptr;
@@ -126,6 +128,12 @@ void TComboBox::ScaleTo(int dpi) {
     parts.cbSize = sizeof parts;
     if (Row().itemHeight > 0 && GetComboBoxInfo(Handle(), &parts))
         SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, Scaled(Row().itemHeight, dpi));
+}
+
+TProgressBar::TProgressBar(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {PROGRESS_CLASSW, PBS_MARQUEE}) {
+    // Version 5 of the common controls has no marquee, and shows an empty bar.
+    SendMessageW(Handle(), PBM_SETMARQUEE, TRUE, 0);
 }
 
 // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.

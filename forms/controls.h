@@ -108,6 +108,12 @@ public:
     void ScaleTo(int dpi) override;
 };
 
+// Moves for as long as it shows, telling how much is done (marquee).
+class TProgressBar : public TControl {
+public:
+    TProgressBar(const ControlRow& row, const ControlParent& parent);
+};
+
 class TUpDown : public TControl {
 public:
     using TControl::TControl;

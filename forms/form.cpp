@@ -274,7 +274,7 @@ void TForm::Place() {
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
-void TForm::ShowModal() {
+void TForm::ShowModal(TForm* inPlaceOf) {
     // Made before anything changes, so a failure to make it changes nothing.
     CreateContents();
     // Undone on every way out.
@@ -293,6 +293,7 @@ void TForm::ShowModal() {
     inModalLoop_ = true;
     Show();
     SetForegroundWindow(Handle());
+    if (inPlaceOf) inPlaceOf->Hide();
     MSG message{};
     while (!modalDone_) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -343,12 +344,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CLOSE:
-        if (inModalLoop_)
-            modalDone_ = true;
-        else if (Application.MainForm() == this)
-            PostQuitMessage(0);
-        else
-            Hide();
+        Close();
         return 0;
     case WM_ERASEBKGND: {
         RECT client{};
@@ -398,6 +394,15 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+void TForm::Close() {
+    if (inModalLoop_)
+        modalDone_ = true;
+    else if (Application.MainForm() == this)
+        PostQuitMessage(0);
+    else
+        Hide();
 }
 
 void TForm::Paint() {

@@ -30,8 +30,10 @@ public:
     void Hide();
     // Shows the form with every other window of the program disabled and returns once it is
     // closed through its frame or the program quits. It tells nothing back: whatever a form's
-    // buttons decide, their handlers act on it themselves.
-    void ShowModal();
+    // buttons decide, their handlers act on it themselves. In place of another form, that one
+    // hides once this one shows, so the program is never without a window on screen (nor the
+    // foreground lost to another).
+    void ShowModal(TForm* inPlaceOf = nullptr);
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms
@@ -52,6 +54,10 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
 
 protected:
+    // Closing through the frame (close box, Alt+F4): ends a modal show, ends the program's loop
+    // for the main form, and hides any other form.
+    virtual void Close();
+
     // Binds a handler to a button row of the layout; the name is checked at once.
     template <class Form>
     void OnClick(std::string_view button, void (Form::*handler)(),

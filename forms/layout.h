@@ -34,7 +34,7 @@ constexpr int ValueOf(std::span<const Item> items, std::string_view text, int fa
     return fallback;
 }
 
-enum class Kind { Image, Bevel, SpeedButton, Button, StaticText, Edit, ComboBox, UpDown };
+enum class Kind { Image, Bevel, SpeedButton, Button, StaticText, Edit, ComboBox, UpDown, ProgressBar };
 enum class Cursor { Default, HandPoint };
 
 struct ControlRow {

@@ -1,24 +1,16 @@
 #pragma once
 // Starting programs and opening documents through the shell.
 #include "os/failure.h"
-#include "os/handles.h"
 
 #include <optional>
 #include <string>
 
 namespace os {
 
-enum class Show { Normal, Hidden };
-
 // Starts a program. A relative name is made absolute against the current folder first, so the
 // shell never looks for it anywhere else. Does not wait for what it starts. A start the user
 // turns down at the system's prompt, for elevation say, is the user's choice, not a failure.
-std::optional<Failure> Start(const std::string& program, Show show);
-// The same, and hands back the started process for the caller to wait on; a start that makes no
-// process of its own (handed to one already running) fails.
-std::optional<Failure> Start(const std::string& program, Show show, UniqueHandle& process);
-// The status a process ended with; STILL_ACTIVE (259) while it runs.
-unsigned long ExitStatus(const UniqueHandle& process);
+std::optional<Failure> Start(const std::string& program);
 // Opens a document with the program associated with its type, the same way.
 std::optional<Failure> Open(const std::string& document);
 

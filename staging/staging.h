@@ -3,6 +3,7 @@
 // before each installation, and the copy script that fills it again.
 #include "os/failure.h"
 #include "os/handles.h"
+#include "os/script.h"
 
 #include <array>
 #include <optional>
@@ -23,6 +24,7 @@ extern const std::array<const char*, 24> kLeftovers;
 class Hold {
 public:
     Hold();
+    HANDLE Handle() const { return folder_.get(); }
     // The folder is not there, so there is nothing to hold.
     bool Missing() const { return missing_; }
     // Why the program must not work in the folder; empty when it may.
@@ -39,7 +41,13 @@ private:
 // with nothing deleted.
 std::optional<os::Failure> Clean();
 
-// Starts the copy script hidden and hands back its process.
-std::optional<os::Failure> StartCopyScript(os::UniqueHandle& process);
+// Makes the folder after the clean-up, with an access list that lets only the user,
+// Administrators and SYSTEM change it. A folder the clean-up left (it holds what the list does not
+// name) gets the same list when one of them owns it, and is refused otherwise. The hold keeps the
+// folder from then on: it is to live until the setup program has started.
+std::optional<os::Failure> MakeFolder(std::optional<Hold>& held);
+
+// Starts the copy script, without a window, in the current folder.
+std::optional<os::Failure> StartCopyScript(os::Script& script);
 
 } // namespace staging

@@ -71,7 +71,7 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
-    if (auto failure = os::Start(kReaderInstaller, os::Show::Normal)) ShowError(failure->what());
+    if (auto failure = os::Start(kReaderInstaller)) ShowError(failure->what());
 }
 
 void TForm1::SpeedButton3Click() {

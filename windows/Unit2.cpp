@@ -2,11 +2,12 @@
 
 #include "forms/application.h"
 #include "os/process.h"
-#include "os/shell.h"
+#include "os/script.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/Unit6.h"
 
 #include <chrono>
 #include <optional>
@@ -48,17 +49,20 @@ constexpr std::chrono::seconds kLeastCopyTime{10};
 constexpr std::chrono::minutes kCopyTimeBound{10};
 
 // Waits for the copy script, serving messages; a script that did not end, or failed, is a
-// failure.
-std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
+// failure. One that did not end is ended, with all it started.
+std::optional<os::Failure> WaitForCopy(os::Script& script) {
     auto start = std::chrono::steady_clock::now();
-    if (!WaitServingMessages(script.get(), kCopyTimeBound))
+    if (!WaitServingMessages(script.Process(), kCopyTimeBound)) {
+        script.End();
         return os::Failure(std::string("The copy script ") + staging::kCopyScript +
                            " did not finish within " + std::to_string(kCopyTimeBound.count()) +
                            " minutes. The installation stops.");
-    if (unsigned long status = os::ExitStatus(script); status != 0)
+    }
+    if (unsigned long status = script.ExitStatus(); status != 0)
         return os::Failure(std::string("The copy script ") + staging::kCopyScript + " ended with status " +
                            std::to_string(status) + ", so the installation files in " + staging::kFolder +
                            " may be incomplete. The installation stops.");
+    script.Release();
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
         WaitServingMessages(nullptr,
@@ -73,8 +77,14 @@ std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
         ShowError(refusal->what());
         os::Exit(1);
     }
+    // Held until the program ends, after the setup program's start.
+    std::optional<staging::Hold> folder;
+    if (auto refusal = staging::MakeFolder(folder)) {
+        ShowError(refusal->what());
+        os::Exit(1);
+    }
     chooser.Hide();
-    os::UniqueHandle copy;
+    os::Script copy;
     if (auto failure = staging::StartCopyScript(copy)) {
         // Without the copy script there is nothing to install from.
         ShowError(failure->what());
@@ -82,11 +92,13 @@ std::optional<os::Failure> WaitForCopy(const os::UniqueHandle& script) {
     }
     ShowMessage(
         " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
+    // In sight for the whole wait, with Cancel: a second start has it to bring forward.
+    Form6->Show();
     if (auto failure = WaitForCopy(copy)) {
         ShowError(failure->what());
         os::Exit(1);
     }
-    configuration.ShowModal();
+    configuration.ShowModal(Form6);
     os::Exit(1);
 }
 

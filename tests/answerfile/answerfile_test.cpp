@@ -122,19 +122,16 @@ TEST(AnswerFile, FailureNamesTheFileGivesTheSystemsReasonAndWritesNothing) {
     }
 }
 
-TEST(AnswerFile, ReadOnlyFileIsReportedAndKept) {
+// One that the copy script copied from a CD. Under Wine root writes through the attribute, but
+// the attribute shows whether it was cleared.
+TEST(AnswerFile, ReadOnlyFileIsMadeWritableAndAppendedTo) {
     std::string path = TempFolder() + answerfile::kAnswerFileName;
-    files::Write(path, "old");
+    files::Write(path, "[Old]\r\n");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        // Wine keeps the attribute in the Unix permissions, which root writes through.
-        GTEST_SKIP() << "read-only files are writable here (Wine run as root)";
-    }
     const Example& example = kExamples[0];
-    ExpectReported(answerfile::Append(path, example.kind, example.settings), path, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(files::Read(path), "old");
+    ExpectWritten(answerfile::Append(path, example.kind, example.settings));
+    EXPECT_EQ(files::Read(path), "[Old]\r\n" + kHead + example.fromLine29);
+    EXPECT_FALSE(files::IsReadOnly(path));
 }
 
 const std::string kStaging = staging_folder::kPath.string();

@@ -19,9 +19,10 @@ const WindowFacts kWindows[] = {
     {L"TForm3", L"Lan (RFC1483) Driver Configuration", {289, 147}},
     {L"TForm4", L"PPPoA Driver Configuration", {287, 148}},
     {L"TForm5", L"PPPoE Driver Configuration", {286, 108}},
+    {L"TForm6", kFrontCaption, {312, 97}},
 };
 
-TEST(Frame, StartsWithFiveWindowsAndOnlyTheFrontOneShows) {
+TEST(Frame, StartsWithSixWindowsAndOnlyTheFrontOneShows) {
     rig::Process program(Program(), NewPackageFolder());
     program.WaitForWindow(L"TForm1");
     ASSERT_TRUE(program.WaitForIdle());
@@ -111,10 +112,6 @@ void StartASecondCopy(const std::wstring& package) {
     EXPECT_EQ(second.WaitForExit(), 1u);
 }
 
-bool InFront(HWND window) {
-    return rig::WaitUntil([&] { return GetForegroundWindow() == window; });
-}
-
 TEST(Frame, ASecondStartRestoresTheFirstCopysMinimisedWindowAndEndsWithOne) {
     std::wstring package = NewPackageFolder();
     rig::Process first(Program(), package, SW_SHOWMINNOACTIVE);
@@ -124,7 +121,7 @@ TEST(Frame, ASecondStartRestoresTheFirstCopysMinimisedWindowAndEndsWithOne) {
 
     StartASecondCopy(package);
     EXPECT_TRUE(rig::WaitUntil([&] { return !IsIconic(front); }));
-    EXPECT_TRUE(InFront(front));
+    EXPECT_TRUE(rig::InFront(front));
     rig::CloseThroughFrame(front);
     EXPECT_EQ(first.WaitForExit(), 0u);
 }
@@ -135,18 +132,40 @@ TEST(Frame, ASecondStartBringsTheFirstCopysBoxBeforeAnotherProgramAndTheBoxHands
     rig::Process first(Program(), package);
     HWND front = first.WaitForWindow(L"TForm1");
     // Active, as it is when a user clicks it.
-    ASSERT_TRUE(InFront(front));
+    ASSERT_TRUE(rig::InFront(front));
     rig::Click(rig::Child(front, L"Button", L"User's Guide"));
     HWND box = first.WaitForMessageBox();
     rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);
     HWND otherWindow = other.WaitForWindow(L"DemoForm");
     SetForegroundWindow(otherWindow);
-    ASSERT_TRUE(InFront(otherWindow));
+    ASSERT_TRUE(rig::InFront(otherWindow));
 
     StartASecondCopy(package);
-    EXPECT_TRUE(InFront(box));
+    EXPECT_TRUE(rig::InFront(box));
     rig::Answer(box, IDOK);
-    EXPECT_TRUE(InFront(front));
+    EXPECT_TRUE(rig::InFront(front));
+}
+
+// Another user's copy, in another session, holds the machine-wide name: this one says so and
+// ends, before any window of its own.
+TEST(Frame, AStartWhileAnotherUsersCopyRunsSaysSoAndEndsWithOne) {
+    HANDLE elsewhere = CreateMutexW(nullptr, FALSE, L"Global\\Veltara.Quarlo-5.Welcome.Machine");
+    ASSERT_TRUE(elsewhere);
+    rig::Process program(Program(), NewPackageFolder());
+    HWND box = program.WaitForMessageBox();
+    EXPECT_EQ(rig::MessageText(box),
+              L"The installation already runs for another user of this computer. Only one "
+              L"installation at a time can prepare C:\\dsl_tmp\\: start it again once "
+              L"the other has ended.");
+    EXPECT_TRUE(program.Windows(L"TForm1").empty());
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    CloseHandle(elsewhere);
+
+    // Once it has ended, the program starts.
+    rig::Process later(Program(), NewPackageFolder());
+    rig::CloseThroughFrame(later.WaitForWindow(L"TForm1"));
+    EXPECT_EQ(later.WaitForExit(), 0u);
 }
 
 } // namespace

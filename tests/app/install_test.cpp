@@ -6,10 +6,16 @@
 #include "support/staging_folder.h"
 #include "support/welcome.h"
 
+#include <aclapi.h>
+#include <commctrl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <thread>
+#include <tlhelp32.h>
+#include <winternl.h>
 
 namespace {
 
@@ -39,16 +45,29 @@ void WriteCopyScript(const std::wstring& package, const std::string& before = ""
                                                  setup + "\" >nul\r\n");
 }
 
-// Script lines that wait, a second at a time, until the test puts a file named "go" beside them;
-// after a minute they give up and fail.
-const std::string kWaitForGo = "set /a waited=0\r\n"
-                               ":wait\r\n"
-                               "if exist \"%~dp0go\" goto go\r\n"
-                               "set /a waited+=1\r\n"
-                               "if %waited% geq 60 exit /b 9\r\n"
-                               "ping -n 2 127.0.0.1 >nul\r\n"
-                               "goto wait\r\n"
-                               ":go\r\n";
+// Script lines that wait, a second at a time, until the test puts a file of that name beside
+// them; after a minute they give up and fail.
+std::string WaitForFile(const std::string& name) {
+    return "set /a waited=0\r\n"
+           ":wait\r\n"
+           "if exist \"%~dp0" +
+           name +
+           "\" goto go\r\n"
+           "set /a waited+=1\r\n"
+           "if %waited% geq 60 exit /b 9\r\n"
+           "ping -n 2 127.0.0.1 >nul\r\n"
+           "goto wait\r\n"
+           ":go\r\n";
+}
+const std::string kWaitForGo = WaitForFile("go");
+
+// Script lines that start, in the background, a script beside them that waits for the file
+// "after" and then leaves the file "late".
+std::string StartLateScript(const std::wstring& package) {
+    files::Write(package + L"late.bat",
+                 "@echo off\r\n" + WaitForFile("after") + "echo late> \"%~dp0late\"\r\n");
+    return "start \"\" /b cmd /d /c \"\"%~dp0late.bat\"\"\r\n";
+}
 
 class DriverInstallation : public testing::Test {
 protected:
@@ -59,10 +78,11 @@ protected:
     ~DriverInstallation() override { staging_folder::Remove(); }
 
     // Starts the program and goes from the front window to the driver type window.
-    HWND OpenChooser() {
-        HWND front = program.WaitForWindow(L"TForm1");
+    HWND OpenChooser() { return OpenChooser(program); }
+    static HWND OpenChooser(const rig::Process& copy) {
+        HWND front = copy.WaitForWindow(L"TForm1");
         rig::Click(rig::Child(front, L"Button", L"Driver Install"));
-        return program.WaitForWindow(L"TForm2");
+        return copy.WaitForWindow(L"TForm2");
     }
 
     // Picks a kind and confirms the preparation message.
@@ -107,13 +127,247 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
 
     auto ok = std::chrono::steady_clock::now();
     rig::Answer(box, IDOK);
+    // The wait is in sight, and the configuration window takes its place.
+    HWND wait = program.WaitForWindow(L"TForm6");
+    EXPECT_EQ(rig::Text(wait), kFrontCaption);
+    rig::Child(wait, L"Static", L"Preparing for installation...");
+    EXPECT_TRUE(GetWindowLongW(rig::NthChild(wait, L"msctls_progress32"), GWL_STYLE) & PBS_MARQUEE);
+    rig::Child(wait, L"Button", L"Cancel");
     HWND settings = program.WaitForWindow(GetParam().className, true, 30s);
     EXPECT_GE(std::chrono::steady_clock::now() - ok, 10s);
+    EXPECT_TRUE(rig::WaitUntil([&] { return !IsWindowVisible(wait); }));
 
     ExpectHandOff(settings, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullPath, testing::ValuesIn(kKinds), KindName);
+
+std::set<std::wstring> Contents(const std::filesystem::path& folder) {
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+// A reinstall from a CD: the demo package with every file read-only, an answer file among its
+// driver files, and the stub for the setup program. Each run cleans what the last one copied,
+// read-only as it is, and appends to a fresh copy of the package's answer file.
+TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
+    const std::filesystem::path demo = rig::ProgramFolder() + L"..\\package";
+    const std::filesystem::path driver = package + L"driver";
+    std::filesystem::copy(demo / L"driver", driver);
+    std::filesystem::copy_file(StubProgram(), driver / L"install.exe",
+                               std::filesystem::copy_options::overwrite_existing);
+    files::Write(driver / L"answer.ini", "[Package]\r\nFrom=CD\r\n");
+    files::Write(package + L"fillstage.bat",
+                 "@echo off\r\n" + kWaitForGo + files::Read(demo / L"fillstage.bat"));
+    files::MakeReadOnly(package);
+    const std::string answers = "[Package]\r\nFrom=CD\r\n" + Answers(kPppoa, kPppoa.initialVci);
+
+    for (size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        std::optional<rig::Process> again;
+        if (run == 2) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"PPPoA"));
+        HWND box = copy.WaitForMessageBox();
+        // The copy script waits: nothing of the last run is left, only the user's own file.
+        EXPECT_EQ(Contents(kStaging), std::set<std::wstring>{L"notes.txt"});
+        rig::Answer(box, IDOK);
+        files::Write(package + L"go", "");
+        rig::Click(rig::Child(copy.WaitForWindow(L"TForm4", true, 30s), L"Button", L"Next"));
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+        EXPECT_TRUE(files::IsReadOnly(kStaging / L"modemport.inf"));
+        EXPECT_EQ(files::Read(staging_folder::kAnswerFile), answers);
+        std::vector<Start> starts = log.WaitFor(run);
+        ASSERT_EQ(starts.size(), run);
+        EXPECT_EQ(starts.back().program, staging_folder::kSetupProgram);
+        std::filesystem::remove(package + L"go");
+    }
+}
+
+// The command lines of a process's children, read from their own memory. Test and program are of
+// one build, so their layouts agree.
+std::vector<std::wstring> ChildCommandLines(DWORD parent) {
+    std::vector<std::wstring> lines;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != parent) continue;
+        HANDLE child = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+        PROCESS_BASIC_INFORMATION basic{};
+        PEB peb{};
+        RTL_USER_PROCESS_PARAMETERS parameters{};
+        std::wstring line(1024, L'\0');
+        if (child &&
+            NtQueryInformationProcess(child, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
+            ReadProcessMemory(child, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+            ReadProcessMemory(child, peb.ProcessParameters, &parameters, sizeof parameters, nullptr) &&
+            parameters.CommandLine.Length < line.size() * sizeof(wchar_t) &&
+            ReadProcessMemory(child, parameters.CommandLine.Buffer, line.data(),
+                              parameters.CommandLine.Length, nullptr)) {
+            line.resize(parameters.CommandLine.Length / sizeof(wchar_t));
+            lines.push_back(line);
+        }
+        if (child) CloseHandle(child);
+    }
+    CloseHandle(snapshot);
+    return lines;
+}
+
+// Started as a program, not through the association for scripts, without the user's AutoRun; and
+// once it ended well, what it left running is not ended with the program.
+TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeftRunningOutlivesTheProgram) {
+    WriteCopyScript(package, "cd> \"%~dp0folder\"\r\n" + StartLateScript(package) + kWaitForGo);
+    Prepare(L"PPPoE");
+    ASSERT_TRUE(rig::WaitUntil([&] {
+        std::error_code error;
+        auto size = std::filesystem::file_size(package + L"folder", error);
+        return !error && size > 0;
+    }));
+    EXPECT_EQ(files::Read(package + L"folder"), rig::Ascii(package.substr(0, package.size() - 1) + L"\r\n"));
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(ChildCommandLines(program.Id()),
+              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /c \"\"" + package +
+                                        L"fillstage.bat\"\""});
+
+    files::Write(package + L"go", "");
+    ExpectHandOff(program.WaitForWindow(kPppoe.className, true, 30s), kPppoe);
+    files::Write(package + L"after", "");
+    EXPECT_TRUE(rig::WaitUntil([&] { return std::filesystem::exists(package + L"late"); }));
+}
+
+// Lets the copy script (waiting for "go", then leaving "early") and the script it started (see
+// StartLateScript) go on, and sees that neither did: both would leave their files within about a
+// second.
+void ExpectScriptsEnded(const std::wstring& package) {
+    files::Write(package + L"go", "");
+    files::Write(package + L"after", "");
+    std::this_thread::sleep_for(4s);
+    EXPECT_FALSE(std::filesystem::exists(package + L"early"));
+    EXPECT_FALSE(std::filesystem::exists(package + L"late"));
+}
+
+// The script, and what it started, end with the program.
+TEST_F(DriverInstallation, TheCopyScriptAndWhatItStartedEndWhenTheProgramEndsFirst) {
+    WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
+    Prepare(L"PPPoA");
+    TerminateProcess(program.Handle(), 7);
+    ASSERT_EQ(program.WaitForExit(), 7u);
+    ExpectScriptsEnded(package);
+}
+
+// Cancel, or the close box, ends the copy script with all it started, and the program with 1:
+// nothing is written or started.
+TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAndHandsNothingOff) {
+    WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        std::optional<rig::Process> again;
+        if (closeBox) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"LAN"));
+        rig::Answer(copy.WaitForMessageBox(), IDOK);
+        HWND wait = copy.WaitForWindow(L"TForm6");
+        if (closeBox)
+            rig::CloseThroughFrame(wait);
+        else
+            rig::Click(rig::Child(wait, L"Button", L"Cancel"));
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+        ExpectScriptsEnded(package);
+        EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
+        EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
+        EXPECT_TRUE(log.Read().empty());
+        std::filesystem::remove(package + L"go");
+        std::filesystem::remove(package + L"after");
+    }
+}
+
+// Who may change the staging folder, as its security descriptor says when read back.
+struct Access {
+    std::set<std::wstring> writers; // accounts allowed any right to change it or what it holds
+    bool isProtected = false;
+    bool inherits = false; // any entry came from above
+};
+
+Access ReadAccess(const std::filesystem::path& folder) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        throw std::runtime_error("could not read who may change " + folder.string());
+    Access access;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    access.isProtected = control & SE_DACL_PROTECTED;
+    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_ATTRIBUTES |
+                                     FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER |
+                                     GENERIC_WRITE | GENERIC_ALL;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        GetAce(dacl, i, reinterpret_cast<void**>(&header));
+        access.inherits |= (header->AceFlags & INHERITED_ACE) != 0;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && (allowed->Mask & kChanges))
+            access.writers.insert(rig::SidText(&allowed->SidStart));
+    }
+    LocalFree(descriptor);
+    return access;
+}
+
+// Only the user, Administrators and SYSTEM may change the folder, whether the program made it
+// or took over what the clean-up left: an unlisted file in a folder that let everyone in.
+// Wine keeps no access list of its own: it derives one from the folder's Unix mode, where who may
+// write survives. Only Windows shows the rest, which the program asks for as well: the list is
+// protected, inherits nothing, and has entries for Administrators (BA) and SYSTEM (SY).
+TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStagingFolder) {
+    WriteCopyScript(package);
+    const std::set<std::wstring> allowed = {rig::UserSid(), L"S-1-5-32-544", L"S-1-5-18"};
+    for (bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "left over, open to everyone" : "made anew");
+        staging_folder::Remove();
+        if (leftover) {
+            Prefill();
+            ASSERT_EQ(SetNamedSecurityInfoW(kStaging.wstring().data(), SE_FILE_OBJECT,
+                                            DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, nullptr, nullptr),
+                      DWORD(ERROR_SUCCESS));
+            // A null list lets everyone in: Wine shows that as World (WD).
+            ASSERT_TRUE(ReadAccess(kStaging).writers.contains(L"S-1-1-0"));
+        }
+        std::optional<rig::Process> again;
+        if (leftover) again.emplace(Program(), package);
+        const rig::Process& copy = again ? *again : program;
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"PPPoE"));
+        rig::Answer(copy.WaitForMessageBox(), IDOK);
+        HWND settings = copy.WaitForWindow(kPppoe.className, true, 30s);
+
+        Access access = ReadAccess(kStaging);
+        EXPECT_TRUE(access.writers.contains(rig::UserSid()));
+        for (const std::wstring& writer : access.writers) EXPECT_TRUE(allowed.contains(writer)) << writer;
+        EXPECT_EQ(std::filesystem::exists(kStaging / L"notes.txt"), leftover);
+        rig::CloseThroughFrame(settings);
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+    }
+}
+
+// Another user could change the installation files in a folder of theirs: it is not taken over,
+// and nothing is started.
+TEST_F(DriverInstallation, AStagingFolderLeftByAnotherUserIsRefused) {
+    WriteCopyScript(package);
+    // The user's own file keeps it past the clean-up.
+    if (!rig::GiveToAnotherUser(kStaging.wstring())) GTEST_SKIP() << "no other user can own a folder here";
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"LAN"));
+    HWND box = program.WaitForMessageBox();
+    EXPECT_THAT(rig::MessageText(box), testing::HasSubstr(L"C:\\dsl_tmp\\ belongs to another user"));
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
+    EXPECT_TRUE(log.Read().empty());
+}
 
 TEST_F(DriverInstallation, CancelAndTheFrameEndWithOneAndLeaveTheStagingFolderAlone) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"Cancel"));
@@ -141,7 +395,7 @@ TEST_F(DriverInstallation, ClosingTheConfigurationWindowThroughItsFrameEndsWithO
 }
 
 // The copy script outlasts the pause; meanwhile the program answers, and a second start ends at
-// once without disturbing it.
+// once without disturbing it, and brings the wait before another program.
 TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOne) {
     WriteCopyScript(package, kWaitForGo);
     Prepare(L"PPPoA");
@@ -150,9 +404,15 @@ TEST_F(DriverInstallation, ASlowCopyScriptIsWaitedForWhileASecondStartEndsWithOn
     DWORD_PTR result = 0;
     EXPECT_TRUE(SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
     EXPECT_FALSE(IsWindowVisible(program.Windows(L"TForm4").at(0)));
+    HWND wait = program.WaitForWindow(L"TForm6");
+    rig::Process other(rig::ProgramFolder() + L"forms_demo.exe", package);
+    HWND otherWindow = other.WaitForWindow(L"DemoForm");
+    SetForegroundWindow(otherWindow);
+    ASSERT_TRUE(rig::InFront(otherWindow));
 
     rig::Process second(Program(), package);
     EXPECT_EQ(second.WaitForExit(), 1u);
+    EXPECT_TRUE(rig::InFront(wait));
 
     files::Write(package + L"go", "");
     HWND settings = program.WaitForWindow(L"TForm4", true, 30s);

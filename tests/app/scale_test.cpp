@@ -1,4 +1,4 @@
-// The five windows at every common screen scale: made in this process, as the program makes
+// The six windows at every common screen scale: made in this process, as the program makes
 // them, and checked against their layouts scaled from 96 dpi.
 #include "forms/application.h"
 #include "forms/picture.h"
@@ -9,6 +9,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/Unit6.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +200,7 @@ void ExpectLaidOut(const TForm& form, int dpi) {
     }
 }
 
-// The five windows of the program and their controls, made once in this process.
+// The six windows of the program and their controls, made once in this process.
 class Scaling : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -210,10 +211,11 @@ protected:
         Application.CreateForm(Form4);
         Application.CreateForm(Form5);
         Application.CreateForm(Form2);
+        Application.CreateForm(Form6);
         for (TForm* form : Forms()) form->CreateContents();
     }
 
-    static std::vector<TForm*> Forms() { return {Form1, Form2, Form3, Form4, Form5}; }
+    static std::vector<TForm*> Forms() { return {Form1, Form2, Form3, Form4, Form5, Form6}; }
 };
 
 int ScreenDpi() {

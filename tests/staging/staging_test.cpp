@@ -1,7 +1,7 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
-#include "os/shell.h"
+#include "support/files.h"
 #include "support/rig.h"
 #include "support/staging_folder.h"
 
@@ -42,11 +42,14 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
         const char* name;
         const char* extra; // not on the list
         bool isFolder;
+        bool readOnly; // the leftovers and the folder, as copied from a CD
     };
     const Case cases[] = {
-        {"nothing else", nullptr, false},
-        {"an unlisted file", "notes.txt", false},
-        {"a subfolder", "old", true},
+        {"nothing else", nullptr, false, false},
+        {"an unlisted file", "notes.txt", false, false},
+        {"a subfolder", "old", true, false},
+        {"read-only, nothing else", nullptr, false, true},
+        {"read-only, and an unlisted read-only file", "notes.txt", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,16 +57,36 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
         for (const std::string& name : leftovers) std::ofstream(kStaging / name) << "x";
         if (c.extra && c.isFolder) fs::create_directory(kStaging / c.extra);
         if (c.extra && !c.isFolder) std::ofstream(kStaging / c.extra) << "x";
+        if (c.readOnly) {
+            files::MakeReadOnly(kStaging);
+            ASSERT_TRUE(SetFileAttributesW(kStaging.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
 
         staging::Clean();
 
         if (c.extra) {
             EXPECT_EQ(Contents(kStaging), std::set<std::string>{c.extra});
+            // Only what is deleted is made writable.
+            EXPECT_EQ(files::IsReadOnly(kStaging / c.extra), c.readOnly);
         } else {
             EXPECT_FALSE(fs::exists(kStaging));
         }
         staging_folder::Remove();
     }
+}
+
+// While held, the folder can be neither renamed nor removed, so no link can take its name.
+TEST_F(Staging, AHeldFolderKeepsItsName) {
+    fs::create_directory(kStaging);
+    staging::Hold held;
+    ASSERT_FALSE(held.Refusal());
+    const fs::path moved = kStaging.string() + "_moved";
+    EXPECT_FALSE(MoveFileW(kStaging.c_str(), moved.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(RemoveDirectoryW(kStaging.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(fs::exists(kStaging));
+    fs::remove(moved);
 }
 
 TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
@@ -95,11 +118,11 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    os::UniqueHandle script;
+    os::Script script;
     auto failure = staging::StartCopyScript(script);
     ASSERT_FALSE(failure) << failure->what();
-    ASSERT_EQ(WaitForSingleObject(script.get(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
-    EXPECT_EQ(os::ExitStatus(script), 0u);
+    ASSERT_EQ(WaitForSingleObject(script.Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    EXPECT_EQ(script.ExitStatus(), 0u);
     for (const std::string& name : payload) {
         std::error_code error;
         EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
@@ -108,9 +131,9 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    os::UniqueHandle script;
+    os::Script script;
     auto failure = staging::StartCopyScript(script);
-    EXPECT_FALSE(script);
+    EXPECT_FALSE(script.Process());
     ASSERT_TRUE(failure) << "no failure reported";
     EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
                                    os::SystemErrorText(ERROR_FILE_NOT_FOUND));

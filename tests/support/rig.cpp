@@ -1,6 +1,8 @@
 #include "support/rig.h"
 
+#include <aclapi.h>
 #include <cstring>
+#include <sddl.h>
 #include <stdexcept>
 #include <thread>
 #include <winioctl.h>
@@ -8,8 +10,6 @@
 namespace rig {
 
 namespace {
-
-std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // The mount-point form of the reparse data, which the SDK keeps in a driver header.
 struct MountPoint {
@@ -81,6 +81,8 @@ bool IsLink(const std::wstring& path) {
 }
 
 } // namespace
+
+std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -157,6 +159,10 @@ std::optional<DWORD> Process::WaitForExit(Duration timeout) const {
     DWORD status = 0;
     GetExitCodeProcess(info_.hProcess, &status);
     return status;
+}
+
+bool InFront(HWND window) {
+    return WaitUntil([&] { return GetForegroundWindow() == window; });
 }
 
 HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption, Duration timeout) {
@@ -281,6 +287,40 @@ FolderLink::~FolderLink() {
     if (RemoveDirectoryW(link_.c_str())) return;
     RunOnUnixSide("/bin/rm", L"-f", {link_});
     WaitUntil([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("could not read an account");
+    std::wstring copy = text;
+    LocalFree(text);
+    return copy;
+}
+
+std::wstring UserSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    alignas(TOKEN_USER) BYTE user[256] = {};
+    DWORD size = 0;
+    bool read = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+    CloseHandle(token);
+    if (!read) throw std::runtime_error("could not read this user");
+    return SidText(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+}
+
+bool GiveToAnotherUser(const std::wstring& path) {
+    auto ownedByUser = [&] {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                  nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+            return true;
+        bool same = SidText(owner) == UserSid();
+        LocalFree(descriptor);
+        return same;
+    };
+    RunOnUnixSide("/bin/chown", L"nobody", {path});
+    return WaitUntil([&] { return !ownedByUser(); }, 5s);
 }
 
 std::wstring ProgramFolder() {

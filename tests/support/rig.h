@@ -43,9 +43,15 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
+// Waits, bounded, until the window is the foreground window.
+bool InFront(HWND window);
+
 // A visible top-level window of any process, by class and caption; throws when none turns up.
 HWND WaitForAnyWindow(const std::wstring& className, const std::wstring& caption,
                       Duration timeout = kTimeout);
+
+// Text that is known to be ASCII, one byte a character.
+std::string Ascii(const std::wstring& text);
 
 std::wstring ClassName(HWND window);
 std::wstring Text(HWND window);
@@ -82,6 +88,14 @@ public:
 private:
     std::wstring link_;
 };
+
+// An account as text ("S-1-5-..."), and the one this process runs as.
+std::wstring SidText(PSID sid);
+std::wstring UserSid();
+
+// Gives a file or folder to another user, where this can be done: under Wine run as root, which
+// shows what another Unix user owns as another account's. False where it could not.
+bool GiveToAnotherUser(const std::wstring& path);
 
 // The folder this test program lies in, with a trailing backslash.
 std::wstring ProgramFolder();

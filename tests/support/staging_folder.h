@@ -14,10 +14,14 @@ inline const std::filesystem::path kPath = std::filesystem::path(staging::kFolde
 inline const std::filesystem::path kAnswerFile = kPath / answerfile::kAnswerFileName;
 inline const std::filesystem::path kSetupProgram = kPath / answerfile::kSetupProgramName;
 
-// Waits out a program started from the folder, or a copy still closing a file in it.
+// Waits out a program started from the folder, or a copy still closing a file in it. Read-only
+// files, as copied from a CD, go too.
 inline void Remove() {
     std::error_code error;
     bool removed = rig::WaitUntil([&] {
+        if (!std::filesystem::is_symlink(kPath, error))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(kPath, error))
+                SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         std::filesystem::remove_all(kPath, error);
         return !error;
     });

@@ -47,9 +47,10 @@ int wmain(int argc, wchar_t** argv) {
         HWND preparing = program.WaitForMessageBox();
         Shoot(preparing, output + L"3-preparing.bmp");
         rig::Answer(preparing, IDOK);
+        Shoot(program.WaitForWindow(L"TForm6"), output + L"4-waiting.bmp");
 
         HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
-        Shoot(settings, output + L"4-pppoa.bmp");
+        Shoot(settings, output + L"5-pppoa.bmp");
 
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         std::optional<DWORD> status = program.WaitForExit();
@@ -57,7 +58,7 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"welcome.exe ended with status %lu\n", *status);
 
         HWND setup = rig::WaitForAnyWindow(L"#32770", L"Veltara Quarlo-5 Setup");
-        Shoot(setup, output + L"5-setup.bmp");
+        Shoot(setup, output + L"6-setup.bmp");
         std::wstring report = rig::MessageText(setup);
         rig::Answer(setup, IDOK);
 

@@ -1,0 +1,70 @@
+#include "os/script.h"
+
+#include "os/files.h"
+#include "os/text.h"
+
+#include <windows.h>
+
+namespace os {
+
+std::optional<Failure> Script::Start(const std::string& script) {
+    const std::string action = "start " + script;
+    // Asked first: cmd.exe itself would start, fail and leave only a status.
+    std::wstring path = FullPath(Widen(script));
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return LastFailure(action);
+
+    wchar_t system[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return LastFailure(action);
+    std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+    // /d: no AutoRun of the user's. The outer quotes are cmd's to strip, so the path keeps its
+    // own whatever characters it holds.
+    std::wstring commandLine = L"\"" + cmd + L"\" /d /c \"\"" + path + L"\"\"";
+
+    job_.reset(CreateJobObjectW(nullptr, nullptr));
+    if (!job_) return LastFailure(action);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        return LastFailure(action);
+
+    // Suspended until it is in the job, so nothing it starts escapes. Windows 7 cannot put a
+    // process into a second job: where this program runs in one already, the script has to
+    // break away from it, if that job lets it.
+    DWORD error = ERROR_SUCCESS;
+    for (DWORD breakaway : {DWORD(0), DWORD(CREATE_BREAKAWAY_FROM_JOB)}) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        // No folder given: it runs in ours, the installation package's.
+        if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                            CREATE_NO_WINDOW | CREATE_SUSPENDED | breakaway, nullptr, nullptr, &startup,
+                            &info))
+            return LastFailure(action);
+        UniqueHandle process(info.hProcess), thread(info.hThread);
+        if (AssignProcessToJobObject(job_.get(), process.get()) && ResumeThread(thread.get()) != DWORD(-1)) {
+            process_ = std::move(process);
+            return {};
+        }
+        error = GetLastError();
+        TerminateProcess(process.get(), 1);
+    }
+    return SystemFailure(action, error);
+}
+
+unsigned long Script::ExitStatus() const {
+    DWORD status = STILL_ACTIVE;
+    GetExitCodeProcess(process_.get(), &status);
+    return status;
+}
+
+void Script::End() { TerminateJobObject(job_.get(), 1); }
+
+void Script::Release() {
+    // Processes keep their job, but without the limit it no longer ends them with our handle.
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION none{};
+    if (SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &none, sizeof none))
+        job_.reset();
+}
+
+} // namespace os

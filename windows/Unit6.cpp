@@ -1,0 +1,34 @@
+#include "windows/Unit6.h"
+
+#include "os/process.h"
+
+using namespace forms;
+
+TForm6* Form6 = nullptr;
+
+namespace {
+
+const FormLook kForm{.className = "TForm6",
+                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
+                     .clientWidth = 312,
+                     .clientHeight = 97};
+
+// clang-format off
+const ControlRow kLayout[] = {
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {16, 16, 280, 18},
+     .text = "Preparing for installation...", .font = Arial8, .tabOrder = 0},
+    {.kind = Kind::ProgressBar, .name = "ProgressBar1", .rect = {16, 40, 280, 16}, .tabOrder = 1},
+    {.kind = Kind::Button, .name = "Button1", .rect = {118, 68, 75, 17}, .text = "Cancel", .font = Arial8Bold,
+     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 2},
+};
+// clang-format on
+
+} // namespace
+
+TForm6::TForm6() : TForm(kForm, kLayout) { OnClick("Button1", &TForm6::Button1Click); }
+
+// The copy script's job ends with the program, and the script with it: nothing is written or
+// started.
+void TForm6::Button1Click() { os::Exit(1); }
+
+void TForm6::Close() { Button1Click(); }
