@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the run and the tests need, for both
+# Installs the Debian packages that the build, the run, the tests and the release need, for both
 # architectures (the i386 ones install even where 32-bit programs cannot run). Quick when all is
 # there.
 set -euo pipefail
@@ -14,6 +14,7 @@ packages=(
   groff ghostscript
   python3 fonts-dejavu-core fonts-urw-base35
   clang-format
+  xorriso osslsigncode openssl
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
 # virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
-# Checks the sources' format first. Ends with each run's ctest summary and exits non-zero if the
-# format check or any run failed.
+# Checks the sources' format first, then makes the release, which builds the shipping program
+# twice and fails unless both builds give the same bytes. Ends with each run's ctest summary and
+# exits non-zero if the format check, the release or any run failed.
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
 # The tests run at 100 % and set another scale themselves where they need one.
@@ -12,6 +13,13 @@ bash "$welcome_root/scripts/build.sh" || exit 1
 runs=()
 status=0
 bash "$welcome_root/scripts/format.sh" --check || status=1
+echo "== release"
+if bash "$welcome_root/scripts/release.sh"; then
+  release="release: made, and both of its builds gave the same bytes."
+else
+  release="release: failed (above)."
+  status=1
+fi
 if can_run_win32; then
   runs+=(win32)
 else
@@ -35,6 +43,7 @@ for arch in "${runs[@]}"; do
 done
 
 echo
+echo "$release"
 [ -z "${skipped:-}" ] || echo "$skipped"
 for summary in "${summaries[@]}"; do echo "$summary"; done
 exit $status

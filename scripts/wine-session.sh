@@ -26,6 +26,10 @@ if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
 if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
   wine wineboot --init >/dev/null 2>&1
+  # D: is a CD-ROM drive, with no disc until a test puts an installation medium's files in its
+  # folder. The mount manager reads a drive's type when it starts: the next start, after the wait.
+  ln -sfn "$dir/cd" "$WINEPREFIX/dosdevices/d:"
+  wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
   wineserver -w
   # Debian's Wine does not find its own fonts (Marlett for the frame's buttons, MS Sans Serif)
   # where fonts-wine puts them; the prefix's font folder is always searched.

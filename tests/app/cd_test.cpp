@@ -1,0 +1,69 @@
+// The program as a user meets it: on the installation CD, started as AutoPlay starts it, with the
+// drive's root as its current folder, its files read-only as a CD gives them. Two installations
+// in a row: the second one cleans up what the first copied from the CD, read-only too.
+#include "os/handles.h"
+#include "support/staging_folder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::wstring kDrive = L"D:\\";
+
+bool ReadOnly(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// The program that the medium's autorun.inf names, read as Windows reads it.
+std::wstring AutoRunProgram() {
+    wchar_t open[MAX_PATH] = {};
+    GetPrivateProfileStringW(L"autorun", L"open", L"", open, MAX_PATH, (kDrive + L"autorun.inf").c_str());
+    return kDrive + open;
+}
+
+class FromTheCd : public testing::Test {
+protected:
+    FromTheCd() { staging_folder::Remove(); }
+    ~FromTheCd() override { staging_folder::Remove(); }
+
+    // The PPPoE installation with the initial values, through to the setup program that the copy
+    // script took from the CD; the setup program's message, once it has ended.
+    static std::wstring InstallPppoe() {
+        rig::Process program(AutoRunProgram(), kDrive);
+        rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
+        rig::Click(rig::Child(program.WaitForWindow(L"TForm2"), L"Button", L"PPPoE"));
+        rig::Answer(program.WaitForMessageBox(), IDOK);
+        rig::Click(rig::Child(program.WaitForWindow(L"TForm5", true, 30s), L"Button", L"Next"));
+        EXPECT_EQ(program.WaitForExit(), 1u);
+
+        HWND box = rig::WaitForAnyWindow(L"#32770", L"Veltara Quarlo-5 Setup");
+        std::wstring message = rig::MessageText(box);
+        DWORD id = 0;
+        GetWindowThreadProcessId(box, &id);
+        os::UniqueHandle setup(OpenProcess(SYNCHRONIZE, FALSE, id));
+        rig::Answer(box, IDOK);
+        // The next installation empties the folder that the setup program runs from.
+        EXPECT_TRUE(setup && WaitForSingleObject(setup.get(), 20000) == WAIT_OBJECT_0);
+        return message;
+    }
+};
+
+TEST_F(FromTheCd, InstallsTwiceInARow) {
+    ASSERT_EQ(GetDriveTypeW(kDrive.c_str()), UINT(DRIVE_CDROM));
+    ASSERT_EQ(AutoRunProgram(), L"D:\\welcome.exe");
+    ASSERT_TRUE(ReadOnly(AutoRunProgram()));
+    for (int run : {1, 2}) {
+        SCOPED_TRACE(run == 1 ? "first installation" : "second installation");
+        std::wstring message = InstallPppoe();
+        EXPECT_NE(message.find(L"Driver type: WAN, PPPoE\nVPI: 0\nVCI: 35\nEncapsulation: PPPoE"),
+                  std::wstring::npos)
+            << message;
+        EXPECT_TRUE(ReadOnly((staging_folder::kPath / L"modemport.inf").wstring()));
+    }
+}
+
+} // namespace
