@@ -1,10 +1,12 @@
 #include "forms/controls.h"
 
+#include "forms/check.h"
 #include "forms/picture.h"
 #include "forms/scale.h"
 #include "os/failure.h"
 #include "os/text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 
 namespace forms {
@@ -38,11 +40,54 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
 
 RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
+int WindowHeight(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.bottom - rect.top;
+}
+
 } // namespace
 
+TControl::TControl(const ControlRow& row, const ControlParent& parent, const WindowClass& windowClass)
+    : row_(row) {
+    Rect r = Scaled(row.rect, parent.dpi);
+    window_ = CreateWindowExW(windowClass.exStyle, windowClass.name, os::Widen(row.text).c_str(),
+                              WS_CHILD | WS_VISIBLE | windowClass.style, r.left, r.top, r.width, r.height,
+                              parent.window, reinterpret_cast<HMENU>(INT_PTR(parent.id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_) throw os::LastFailure(std::string("create the control ") + row.text);
+}
+
+std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent) {
+    switch (row.kind) {
+    case Kind::Image:
+        return std::make_unique<TImage>(row);
+    case Kind::Bevel:
+        return std::make_unique<TBevel>(row);
+    case Kind::SpeedButton:
+        return std::make_unique<TSpeedButton>(row, parent);
+    case Kind::Button:
+        return std::make_unique<TButton>(row, parent);
+    case Kind::StaticText:
+        return std::make_unique<TStaticText>(row, parent);
+    case Kind::Edit:
+        return std::make_unique<TEdit>(row, parent);
+    case Kind::ComboBox:
+        return std::make_unique<TComboBox>(row, parent);
+    case Kind::UpDown:
+        return std::make_unique<TUpDown>(row, parent);
+    case Kind::ProgressBar:
+        return std::make_unique<TProgressBar>(row, parent);
+    }
+    Check(false, std::string(row.name) + " is of no kind a form can make.");
+    return nullptr;
+}
+
 void TControl::ScaleTo(int dpi) {
-    Rect r = Scaled(row_.rect, dpi);
-    MoveWindow(window_, r.left, r.top, r.width, r.height, FALSE);
+    bounds_ = ToRect(Scaled(row_.rect, dpi));
+    if (window_)
+        MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                   bounds_.bottom - bounds_.top, FALSE);
 }
 
 std::string TControl::Text() const {
@@ -50,6 +95,59 @@ std::string TControl::Text() const {
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(window_, text.data(), length + 1));
     return os::Narrow(text);
+}
+
+TButton::TButton(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {L"Button", BS_PUSHBUTTON | WS_TABSTOP}) {}
+
+TStaticText::TStaticText(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {L"Static", SS_LEFT}) {}
+
+TEdit::TEdit(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent,
+               {L"Edit", DWORD(ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | (row.readOnly ? ES_READONLY : 0)),
+                WS_EX_CLIENTEDGE}) {}
+
+TComboBox::TComboBox(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP}) {
+    for (const Item& item : row.items)
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
+    SetWindowTextW(Handle(), os::Widen(row.text).c_str());
+}
+
+void TComboBox::ScaleTo(int dpi) {
+    TControl::ScaleTo(dpi);
+    // The closed height is the field height plus a frame, but systems disagree on what
+    // CB_GETITEMHEIGHT reports for the field: measure the frame instead.
+    auto field = int(SendMessageW(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), field);
+    int frame = WindowHeight(Handle()) - field;
+    SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), Scaled(Row().rect.height, dpi) - frame);
+    // Some systems set the list's item height only for owner-drawn lists through the combo box.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (Row().itemHeight > 0 && GetComboBoxInfo(Handle(), &parts))
+        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, Scaled(Row().itemHeight, dpi));
+}
+
+TProgressBar::TProgressBar(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {PROGRESS_CLASSW, PBS_MARQUEE}) {
+    // Version 5 of the common controls has no marquee, and shows an empty bar.
+    SendMessageW(Handle(), PBM_SETMARQUEE, TRUE, 0);
+}
+
+// No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
+TUpDown::TUpDown(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS}) {
+    Check(row.buddy != nullptr, std::string(row.name) + " has no field to drive.");
+    auto buddy = std::find_if(parent.made.begin(), parent.made.end(), [&](const auto& control) {
+        return row.buddy == std::string_view(control->Row().name);
+    });
+    Check(buddy != parent.made.end(),
+          std::string(row.buddy) + ", the field of " + row.name + ", is not made before it.");
+    SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>((*buddy)->Handle()), 0);
+    SendMessageW(Handle(), UDM_SETRANGE32, row.min, row.max);
+    SetPosition(row.position);
 }
 
 int TUpDown::Position() const {
@@ -60,13 +158,15 @@ int TUpDown::Position() const {
 
 void TUpDown::SetPosition(int position) { SendMessageW(Handle(), UDM_SETPOS32, 0, position); }
 
-// The round glyph grows with the button, and so does the area that takes the clicks.
+TSpeedButton::TSpeedButton(const ControlRow& row, const ControlParent& parent)
+    : TControl(row, parent, {L"Button", BS_OWNERDRAW | WS_TABSTOP}) {}
+
 void TSpeedButton::ScaleTo(int dpi) {
     TControl::ScaleTo(dpi);
     glyph_ = LoadPicture(Row().picture, dpi);
 }
 
-void TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
+bool TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
     RECT face = item.rcItem;
     bool pressed = item.itemState & ODS_SELECTED;
     FillRect(item.hDC, &face, GetSysColorBrush(COLOR_BTNFACE));
@@ -79,25 +179,24 @@ void TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
         InflateRect(&focus, -3, -3);
         DrawFocusRect(item.hDC, &focus);
     }
+    return true;
 }
 
 void TImage::ScaleTo(int dpi) {
-    origin_ = {Scaled(Row().rect.left, dpi), Scaled(Row().rect.top, dpi)};
+    TControl::ScaleTo(dpi);
     picture_ = LoadPicture(Row().picture, dpi);
 }
 
 RECT TImage::Bounds() const {
-    // Sized to its picture: the picture's own size wins over the row's.
+    RECT origin = TControl::Bounds();
     SIZE size = PictureSize(picture_.get());
-    return {origin_.x, origin_.y, origin_.x + size.cx, origin_.y + size.cy};
+    return {origin.left, origin.top, origin.left + size.cx, origin.top + size.cy};
 }
 
 void TImage::Paint(HDC dc) const { DrawTransparent(dc, picture_.get(), Bounds()); }
 
-void TBevel::ScaleTo(int dpi) { box_ = ToRect(Scaled(Row().rect, dpi)); }
-
 void TBevel::Paint(HDC dc) const {
-    RECT box = box_;
+    RECT box = Bounds();
     DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
 }
 

@@ -1,16 +1,37 @@
 #pragma once
-// The controls a form is made of. Windowed kinds are real child windows of the standard
-// classes; TImage and TBevel are painted by their form.
+// The controls a form is made of, one class per kind. Each kind knows what it needs: its window
+// class and styles, how its window is made and scaled, how it is painted and coloured. Windowed
+// kinds are child windows of the standard classes; TImage and TBevel have no window and are
+// painted by their form.
 #include "forms/layout.h"
 #include "os/handles.h"
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace forms {
 
+class TControl;
+
+// Where a control's window is made: in its form's client area, at the form's scale, after the
+// controls made before it.
+struct ControlParent {
+    HWND window;
+    int id; // the control's own window's
+    int dpi;
+    std::span<const std::unique_ptr<TControl>> made;
+};
+
+// A text colour and the background it is designed to be drawn on, as COLOR_ indexes.
+struct Colours {
+    int text, background;
+};
+
 class TControl {
 public:
+    // Over a window made elsewhere; none for a painted kind.
     TControl(const ControlRow& row, HWND window) : row_(row), window_(window) {}
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
@@ -21,49 +42,85 @@ public:
     std::string Text() const;
     // Sizes and places the control for a screen of the given dpi; its font is the form's.
     virtual void ScaleTo(int dpi);
+    // Where it lies in the form's client area at the last scale.
+    virtual RECT Bounds() const { return bounds_; }
+    // For a kind without a window: paints it onto the form.
+    virtual void Paint(HDC) const {}
+    // For an owner-drawn kind: draws it; false for a kind the system draws.
+    virtual bool Draw(const DRAWITEMSTRUCT&, bool /*showFocus*/) const { return false; }
+    // The colours its text is drawn in, given the form's.
+    virtual Colours ColoursOn(Colours form) const { return form; }
+
+protected:
+    struct WindowClass {
+        const wchar_t* name;
+        DWORD style; // besides WS_CHILD and WS_VISIBLE
+        DWORD exStyle = 0;
+    };
+    // Makes the control's window, at the parent's scale; throws an os::Failure when it cannot.
+    TControl(const ControlRow& row, const ControlParent& parent, const WindowClass& windowClass);
 
 private:
     const ControlRow& row_;
     HWND window_; // owned by the form's window
+    RECT bounds_{};
 };
+
+// The control of a row's kind, made in the parent.
+std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent);
+
+// Whether a row's clicks run a handler. Known from the row alone, before any control is made.
+constexpr bool IsButton(Kind kind) { return kind == Kind::Button || kind == Kind::SpeedButton; }
 
 class TButton : public TControl {
-    using TControl::TControl;
-};
-
-class TStaticText : public TControl {
-    using TControl::TControl;
-};
-
-class TEdit : public TControl {
-    using TControl::TControl;
-};
-
-class TComboBox : public TControl {
-    using TControl::TControl;
-};
-
-// Moves for as long as it shows, telling how much is done (marquee).
-class TProgressBar : public TControl {
-    using TControl::TControl;
-};
-
-class TUpDown : public TControl {
 public:
-    using TControl::TControl;
-    int Position() const;
-    void SetPosition(int position);
+    TButton(const ControlRow& row, const ControlParent& parent);
 };
 
 // Draws a bitmap glyph; the colour of its bottom-left pixel is see-through.
 class TSpeedButton : public TControl {
 public:
-    using TControl::TControl;
+    TSpeedButton(const ControlRow& row, const ControlParent& parent);
+    // The round glyph grows with the button, and so does the area that takes the clicks.
     void ScaleTo(int dpi) override;
-    void Draw(const DRAWITEMSTRUCT& item, bool showFocus) const;
+    bool Draw(const DRAWITEMSTRUCT& item, bool showFocus) const override;
 
 private:
     os::UniqueBitmap glyph_;
+};
+
+class TStaticText : public TControl {
+public:
+    TStaticText(const ControlRow& row, const ControlParent& parent);
+};
+
+class TEdit : public TControl {
+public:
+    TEdit(const ControlRow& row, const ControlParent& parent);
+    // A read-only field keeps the white of an ordinary one.
+    Colours ColoursOn(Colours) const override { return {COLOR_WINDOWTEXT, COLOR_WINDOW}; }
+};
+
+class TComboBox : public TControl {
+public:
+    TComboBox(const ControlRow& row, const ControlParent& parent);
+    // Also gives the drop-down its row's closed height and list item height.
+    void ScaleTo(int dpi) override;
+};
+
+// Moves for as long as it shows, telling how much is done (marquee).
+class TProgressBar : public TControl {
+public:
+    TProgressBar(const ControlRow& row, const ControlParent& parent);
+};
+
+class TUpDown : public TControl {
+public:
+    using TControl::TControl;
+    // Drives the field its row names, which must be made before it.
+    TUpDown(const ControlRow& row, const ControlParent& parent);
+    int Position() const;
+    void SetPosition(int position);
 };
 
 // A picture at its natural size; the colour of its bottom-left pixel is see-through.
@@ -71,12 +128,11 @@ class TImage : public TControl {
 public:
     explicit TImage(const ControlRow& row) : TControl(row, nullptr) {}
     void ScaleTo(int dpi) override;
-    // Where it is painted in the form's client area.
-    RECT Bounds() const;
-    void Paint(HDC dc) const;
+    // Sized to its picture: the picture's own size wins over the row's.
+    RECT Bounds() const override;
+    void Paint(HDC dc) const override;
 
 private:
-    POINT origin_{};
     os::UniqueBitmap picture_;
 };
 
@@ -84,12 +140,7 @@ private:
 class TBevel : public TControl {
 public:
     explicit TBevel(const ControlRow& row) : TControl(row, nullptr) {}
-    void ScaleTo(int dpi) override;
-    RECT Bounds() const { return box_; }
-    void Paint(HDC dc) const;
-
-private:
-    RECT box_{};
+    void Paint(HDC dc) const override;
 };
 
 } // namespace forms

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// WM_GETDPISCALEDSIZE, which the headers hide below Windows 10.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -35,114 +37,17 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
         throw os::LastFailure(std::string("register the window class ") + form.className);
 }
 
-int SystemColour(Face face) { return face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE; }
-
-struct WindowClass {
-    const wchar_t* name;
-    DWORD style;
-    DWORD exStyle;
-};
-
-WindowClass ClassFor(const ControlRow& row) {
-    switch (row.kind) {
-    case Kind::Button:
-        return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case Kind::SpeedButton:
-        return {L"Button", BS_OWNERDRAW | WS_TABSTOP, 0};
-    case Kind::StaticText:
-        return {L"Static", SS_LEFT, 0};
-    case Kind::Edit:
-        return {L"Edit", DWORD(ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | (row.readOnly ? ES_READONLY : 0)),
-                WS_EX_CLIENTEDGE};
-    case Kind::ComboBox:
-        return {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
-    case Kind::UpDown:
-        // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
-        return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, 0};
-    case Kind::ProgressBar:
-        return {PROGRESS_CLASSW, PBS_MARQUEE, 0};
-    case Kind::Image:
-    case Kind::Bevel:
-        break;
-    }
-    Check(false, std::string(row.name) + " is painted by its form and has no window.");
-    return {};
+// The window the others are centred by: the main form's, once there is one.
+HWND FrontWindow() {
+    TForm* front = Application.MainForm();
+    return front ? front->Handle() : nullptr;
 }
 
-HWND CheckedCreate(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
-                   const Rect& r, HWND parent, int id) {
-    HWND window =
-        CreateWindowExW(exStyle, className, os::Widen(text).c_str(), style, r.left, r.top, r.width, r.height,
-                        parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
-    if (!window) throw os::LastFailure("create the control " + text);
-    return window;
-}
-
-int WindowHeight(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
-}
-
-// Gives a drop-down its row's closed height and list item height, at the given dpi.
-void FitComboBox(HWND combo, const ControlRow& row, int dpi) {
-    // The closed height is the field height plus a frame, but systems disagree on what
-    // CB_GETITEMHEIGHT reports for the field: measure the frame instead.
-    auto field = int(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
-    int frame = WindowHeight(combo) - field;
-    SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), Scaled(row.rect.height, dpi) - frame);
-    // Some systems set the list's item height only for owner-drawn lists through the combo box.
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof parts;
-    if (row.itemHeight > 0 && GetComboBoxInfo(combo, &parts))
-        SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, Scaled(row.itemHeight, dpi));
-}
-
-// A function that older systems lack: looked up, not imported, so that the program still starts
-// there.
-void (*User32Function(const char* name))() {
-    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
-}
-
-// The dpi the system started with: the primary screen's, unless its scale changed since.
-int SystemDpi() {
-    static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return logPixels;
-    }();
-    return dpi;
-}
-
-// The dpi of the screen the window is on. Before Windows 10 (1607) the system knows one dpi for
-// all screens.
-int WindowDpi(HWND window) {
-    using GetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(User32Function("GetDpiForWindow"));
-    return getDpiForWindow ? int(getDpiForWindow(window)) : SystemDpi();
-}
-
-// The size of a framed window around a client area, with the frame of a screen of that dpi.
-SIZE WindowSize(int clientWidth, int clientHeight, int dpi) {
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi =
-        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
-    RECT frame{0, 0, clientWidth, clientHeight};
-    if (adjustForDpi)
-        adjustForDpi(&frame, kFrameStyle, FALSE, 0, UINT(dpi));
-    else
-        AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-    return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Where the form's window goes at that dpi: in the middle of the primary screen.
-RECT CentredFrame(const FormLook& form, int dpi) {
-    SIZE size = WindowSize(Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi), dpi);
-    int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-        top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
-    return {left, top, left + size.cx, top + size.cy};
+bool HighContrast() {
+    HIGHCONTRASTW settings{};
+    settings.cbSize = sizeof settings;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof settings, &settings, 0) &&
+           (settings.dwFlags & HCF_HIGHCONTRASTON);
 }
 
 struct ThreadWindows {
@@ -191,7 +96,12 @@ void ReportFailure(std::string_view message) {
 } // namespace
 
 TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
-    : look_(form), layout_(layout), dpi_(SystemDpi()) {
+    : look_(form), layout_(layout), highContrast_(HighContrast()) {
+    RegisterClassFor(form, Procedure);
+    // Made on the screen it will show on, at that screen's scale: a window takes the dpi of the
+    // screen it is made on.
+    HMONITOR monitor = MonitorOf(FrontWindow());
+    dpi_ = MonitorDpi(monitor);
     // The first form made is the main form, shown as soon as the loop starts: its pictures are
     // read on another thread while the windows are made.
     if (!Application.MainForm()) {
@@ -200,38 +110,26 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
             if (row.picture) pictures.push_back(row.picture);
         PreparePictures(pictures, dpi_);
     }
-    RegisterClassFor(form, Procedure);
+    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
-    RECT frame = CentredFrame(form, dpi_);
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
         throw os::LastFailure(std::string("create the window ") + form.caption);
-    // The primary screen's scale has changed since the system started: sized anew for it.
-    if (int dpi = WindowDpi(Handle()); dpi != dpi_) {
-        dpi_ = dpi;
-        frame = CentredFrame(form, dpi_);
-        SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void TForm::CreateContents() {
     if (contentsCreated_) return;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    tooltip_.reset(CreateWindowExW(
-        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
-    if (!tooltip_) throw os::LastFailure(std::string("create the hints of ") + look_.caption);
+    hints_.emplace(Handle(), look_.caption);
     try {
         CreateControls();
     } catch (...) {
         // A half-made form is never shown: the next show starts over.
         controls_.clear();
         while (HWND child = GetWindow(Handle(), GW_CHILD)) DestroyWindow(child);
-        tooltip_.reset();
+        hints_.reset();
         throw;
     }
     contentsCreated_ = true;
@@ -239,7 +137,7 @@ void TForm::CreateContents() {
 
 TForm::~TForm() {
     // The window goes first, while everything its messages touch is still alive.
-    tooltip_.reset();
+    hints_.reset();
     window_.reset();
 }
 
@@ -251,67 +149,24 @@ void TForm::CreateControls() {
                      [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
     int id = kFirstControlId;
     for (const ControlRow* row : rows) {
-        if (row->kind == Kind::Image) {
-            controls_.push_back(std::make_unique<TImage>(*row));
-            continue;
-        }
-        if (row->kind == Kind::Bevel) {
-            controls_.push_back(std::make_unique<TBevel>(*row));
-            continue;
-        }
-        WindowClass windowClass = ClassFor(*row);
-        HWND child =
-            CheckedCreate(windowClass.exStyle, windowClass.name, row->text,
-                          WS_CHILD | WS_VISIBLE | windowClass.style, Scaled(row->rect, dpi_), Handle(), id++);
-        std::unique_ptr<TControl> control;
-        switch (row->kind) {
-        case Kind::Button:
-            control = std::make_unique<TButton>(*row, child);
-            break;
-        case Kind::SpeedButton:
-            control = std::make_unique<TSpeedButton>(*row, child);
-            break;
-        case Kind::StaticText:
-            control = std::make_unique<TStaticText>(*row, child);
-            break;
-        case Kind::Edit:
-            control = std::make_unique<TEdit>(*row, child);
-            break;
-        case Kind::ComboBox:
-            for (const Item& item : row->items)
-                SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
-            SetWindowTextW(child, os::Widen(row->text).c_str());
-            control = std::make_unique<TComboBox>(*row, child);
-            break;
-        case Kind::ProgressBar:
-            // Version 5 of the common controls has no marquee, and shows an empty bar.
-            SendMessageW(child, PBM_SETMARQUEE, TRUE, 0);
-            control = std::make_unique<TProgressBar>(*row, child);
-            break;
-        case Kind::UpDown: {
-            Check(row->buddy != nullptr, std::string(row->name) + " has no field to drive.");
-            HWND buddy = MadeControl(row->buddy, std::source_location::current()).Handle();
-            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
-            SendMessageW(child, UDM_SETRANGE32, row->min, row->max);
-            auto upDown = std::make_unique<TUpDown>(*row, child);
-            upDown->SetPosition(row->position);
-            control = std::move(upDown);
-            break;
-        }
-        case Kind::Image:
-        case Kind::Bevel:
-            break;
-        }
-        AddHint(*control);
-        controls_.push_back(std::move(control));
+        controls_.push_back(MakeControl(*row, {Handle(), id++, dpi_, controls_}));
+        if (controls_.back()->Handle()) hints_->Add(*controls_.back());
     }
     LayOut();
 }
 
-// Fonts, sizes, places and pictures for the form's dpi: when the controls are made, and again
-// when the window moves to a screen of another scale. (Some systems also give a new up-down a
-// width of its own, which this undoes.)
+// Fonts, sizes, places and pictures for the form's dpi, the hints and the small icon too:
+// when the controls are made, and again when the window moves to a screen of another scale.
+// (Some systems also give a new up-down a width of its own, which this undoes.)
 void TForm::LayOut() {
+    // The small icon drawn for its size at this scale, not the large one shrunk. A program
+    // without the icon (a test host) keeps the system's, as for the large one.
+    int iconSize = SystemMetric(SM_CXSMICON, dpi_);
+    os::UniqueIcon smallIcon(static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, iconSize, iconSize, 0)));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    smallIcon_ = std::move(smallIcon);
+    hints_->ScaleTo(dpi_);
     // The fonts in use go once every control has its new one; when a step fails, some controls
     // still use them, so they stay.
     std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
@@ -322,7 +177,6 @@ void TForm::LayOut() {
                 SendMessageW(window, WM_SETFONT,
                              reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
             control->ScaleTo(dpi_);
-            if (row.kind == Kind::ComboBox) FitComboBox(control->Handle(), row, dpi_);
         }
     } catch (...) {
         std::move(previous.begin(), previous.end(), std::back_inserter(fonts_));
@@ -332,33 +186,23 @@ void TForm::LayOut() {
 }
 
 void TForm::ChangeDpi(int dpi, const RECT& suggested) {
+    // Laid out for it already, when shown on that screen before the system moved the window's
+    // scale along: the suggestion, scaled from the old, would be too large or too small.
+    if (dpi == dpi_) return;
     dpi_ = dpi;
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (contentsCreated_) LayOut();
 }
 
-void TForm::AddHint(const TControl& control) {
-    if (!control.Row().hint) return;
-    std::wstring hint = os::Widen(control.Row().hint);
-    TTTOOLINFOW tool{};
-    // sizeof is the version-6 size, which version 5 refuses; Wine takes either.
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
-    tool.lpszText = hint.data();
-    if (!SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
-}
-
 HFONT TForm::FontFor(const Font& font) {
     for (auto& [made, handle] : fonts_)
         if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold)
             return handle.get();
-    HFONT handle = CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, os::Widen(font.name).c_str());
+    HFONT handle =
+        CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, os::Widen(FaceAt(font.name, dpi_)).c_str());
     if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
@@ -372,10 +216,6 @@ const ControlRow* TForm::FindRow(std::string_view name) const {
 
 TControl& TForm::FindControl(std::string_view name, std::source_location where) {
     CreateContents();
-    return MadeControl(name, where);
-}
-
-TControl& TForm::MadeControl(std::string_view name, std::source_location where) {
     const ControlRow* row = FindRow(name);
     Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
     auto control =
@@ -387,7 +227,7 @@ TControl& TForm::MadeControl(std::string_view name, std::source_location where) 
 
 void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {
     const ControlRow* row = FindRow(button);
-    Check(row && (row->kind == Kind::Button || row->kind == Kind::SpeedButton),
+    Check(row && IsButton(row->kind),
           "No button " + std::string(button) + " in " + look_.className + " to bind a handler to.", where);
     bool bound =
         std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == row; });
@@ -397,7 +237,7 @@ void TForm::Bind(std::string_view button, Handler handler, std::source_location 
 
 void TForm::CheckBindings() const {
     for (const ControlRow& row : layout_) {
-        if (row.kind != Kind::Button && row.kind != Kind::SpeedButton) continue;
+        if (!IsButton(row.kind)) continue;
         bool bound =
             std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.row == &row; });
         Check(bound, std::string(row.name) + " in " + look_.className + " has no click handler.");
@@ -425,8 +265,20 @@ TForm* TForm::FromHandle(HWND window) {
 
 void TForm::Show(int showCommand) {
     CreateContents();
+    if (!IsWindowVisible(Handle())) Place();
     ShowWindow(Handle(), showCommand);
     UpdateWindow(Handle());
+}
+
+void TForm::Place() {
+    HMONITOR monitor = MonitorOf(FrontWindow());
+    if (int dpi = MonitorDpi(monitor); dpi != dpi_) {
+        dpi_ = dpi;
+        LayOut();
+    }
+    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
+    SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
@@ -466,6 +318,7 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->window_ = os::UniqueWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        EnableFrameScaling(window);
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -505,18 +358,27 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(Handle(), &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(SystemColour(look_.face)));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(FaceColours().background));
         return 1;
     }
+    case WM_SETTINGCHANGE:
+        if (bool on = HighContrast(); on != highContrast_) {
+            highContrast_ = on;
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        // The common controls keep the system's colours and learn of a change only from this.
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
+        break;
     case WM_PAINT:
         Paint();
         return 0;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (auto* button = dynamic_cast<const TSpeedButton*>(FromWindow(item.hwndItem))) {
-            button->Draw(item, keyboardUsed_);
-            return TRUE;
-        }
+        const TControl* control = FromWindow(item.hwndItem);
+        if (control && control->Draw(item, keyboardUsed_)) return TRUE;
         break;
     }
     case WM_CTLCOLORSTATIC:
@@ -528,6 +390,13 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         Activate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
+    case kGetDpiScaledSize:
+        // Asked before WM_DPICHANGED (Windows 10 1703 and later): the size the form takes at the
+        // new scale, to the pixel, in place of the present size scaled. A maximised window keeps
+        // the system's.
+        if (IsZoomed(Handle())) break;
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(ScaledClient(int(wParam)), kFrameStyle, int(wParam));
+        return TRUE;
     case WM_DPICHANGED:
         // Moved to a screen of another scale; the system suggests the window's new place.
         ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -548,10 +417,7 @@ void TForm::Close() {
 void TForm::Paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(Handle(), &paint);
-    for (const auto& control : controls_) {
-        if (auto* image = dynamic_cast<const TImage*>(control.get())) image->Paint(dc);
-        if (auto* bevel = dynamic_cast<const TBevel*>(control.get())) bevel->Paint(dc);
-    }
+    for (const auto& control : controls_) control->Paint(dc);
     EndPaint(Handle(), &paint);
 }
 
@@ -573,13 +439,19 @@ bool TForm::HandleSetCursor(HWND child) {
     return true;
 }
 
+Colours TForm::FaceColours() const {
+    // The designed look pairs colours that no scheme designs together, which a high-contrast
+    // scheme can make unreadable: there, the pair it designs for faces.
+    if (highContrast_) return {COLOR_BTNTEXT, COLOR_BTNFACE};
+    return {COLOR_WINDOWTEXT, look_.face == Face::InactiveBorder ? COLOR_INACTIVEBORDER : COLOR_BTNFACE};
+}
+
 HBRUSH TForm::ColourStatic(HDC dc, HWND child) {
-    // Read-only fields keep the white of an ordinary field; labels take the form's face.
-    const TControl* control = FromWindow(child);
-    int colour = control && control->Row().kind == Kind::Edit ? COLOR_WINDOW : SystemColour(look_.face);
-    SetBkColor(dc, GetSysColor(colour));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    return GetSysColorBrush(colour);
+    Colours colours = FaceColours();
+    if (const TControl* control = FromWindow(child)) colours = control->ColoursOn(colours);
+    SetBkColor(dc, GetSysColor(colours.background));
+    SetTextColor(dc, GetSysColor(colours.text));
+    return GetSysColorBrush(colours.background);
 }
 
 } // namespace forms

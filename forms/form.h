@@ -4,11 +4,13 @@
 // keyboard focus).
 #include "forms/check.h"
 #include "forms/controls.h"
+#include "forms/hints.h"
 #include "forms/layout.h"
 #include "forms/scale.h"
 #include "os/handles.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ public:
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
+    // A hidden form shows centred on the screen the front window (the main form) is on.
     void Show(int showCommand = SW_SHOW);
     void Hide();
     // Shows the form with every other window of the program disabled and returns once it is
@@ -80,30 +83,38 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TControl& FindControl(std::string_view name, std::source_location where);
-    // The same, without making the controls first.
-    TControl& MadeControl(std::string_view name, std::source_location where);
     const ControlRow* FindRow(std::string_view name) const;
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
     void LayOut();
     void ChangeDpi(int dpi, const RECT& suggested);
-    void AddHint(const TControl& control);
+    // Centred on the screen the front window is on, at that screen's scale.
+    void Place();
+    // Its client area at a dpi.
+    SIZE ScaledClient(int dpi) const {
+        return {Scaled(look_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};
+    }
     HFONT FontFor(const Font& font);
     void Paint();
     void Activate(bool active);
     bool HandleSetCursor(HWND child);
+    // The form's face and its labels' text.
+    Colours FaceColours() const;
     HBRUSH ColourStatic(HDC dc, HWND child);
 
     const FormLook& look_;
     std::span<const ControlRow> layout_;
-    std::vector<std::pair<Font, os::UniqueFont>> fonts_; // outlive the windows that use them
+    // The fonts outlive the windows that use them.
+    std::vector<std::pair<Font, os::UniqueFont>> fonts_;
+    os::UniqueIcon smallIcon_;
     os::UniqueWindow window_;
-    os::UniqueWindow tooltip_;
+    std::optional<THints> hints_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<Binding> bindings_;
     int dpi_;
     HWND lastFocus_ = nullptr;
     bool contentsCreated_ = false;
+    bool highContrast_; // read again on each change of the system's settings
     bool keyboardUsed_ = false;
     bool inModalLoop_ = false;
     bool clicking_ = false;

@@ -41,6 +41,7 @@ using UniqueHandle = Unique<HANDLE, CloseHandle>;
 using UniqueWindow = Unique<HWND, DestroyWindow>;
 using UniqueFont = Unique<HFONT, DeleteGdiObject>;
 using UniqueBitmap = Unique<HBITMAP, DeleteGdiObject>;
+using UniqueIcon = Unique<HICON, DestroyIcon>;
 using UniqueKey = Unique<HKEY, RegCloseKey>;
 
 } // namespace os

@@ -16,6 +16,12 @@ void RestrictDllSearchToSystemFolder() {
     SetDllDirectoryW(L"");
 }
 
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    // Windows 7 without its update refuses the flag: then nothing is loaded, never something
+    // found elsewhere.
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 void Exit(int status) { std::exit(status); }
 
 } // namespace os

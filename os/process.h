@@ -1,10 +1,17 @@
 #pragma once
 // This process: where it loads DLLs from, and ending it.
+#include <windows.h>
+
 namespace os {
 
 // Loads DLLs from the system folder only, so none planted beside the program is picked up;
 // where the system cannot do that, at least none from the current folder.
 void RestrictDllSearchToSystemFolder();
+
+// A DLL of the system's, from the system folder and nowhere else, loaded for the rest of the
+// process; null where the system has none of that name. A DLL that is not a known DLL on every
+// system would otherwise be looked for beside the program first.
+HMODULE LoadSystemLibrary(const wchar_t* name);
 
 [[noreturn]] void Exit(int status);
 

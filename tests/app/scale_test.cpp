@@ -32,11 +32,10 @@ const wchar_t* const kExpectedDpi = L"WELCOME_EXPECTED_DPI";
 
 int AtDpi(int designPixels, int dpi) { return int(std::lround(designPixels * dpi / 96.0)); }
 
-// The rectangle a control takes in its form's client area: a window's, or where the form paints it.
+// The rectangle a control takes in its form's client area: its window's, as the system has it,
+// or where the form paints it.
 RECT BoundsOf(const TControl& control) {
-    if (auto* image = dynamic_cast<const TImage*>(&control)) return image->Bounds();
-    if (auto* bevel = dynamic_cast<const TBevel*>(&control)) return bevel->Bounds();
-    return rig::RectInParent(control.Handle());
+    return control.Handle() ? rig::RectInParent(control.Handle()) : control.Bounds();
 }
 
 // The rectangle a text takes when laid out with the control's font and the given DrawText format,
@@ -91,6 +90,47 @@ void ExpectTextFits(const TControl& control) {
     }
 }
 
+// A bitmap font has a few sizes, drawn for 96 dpi: elsewhere its letters come out smaller than
+// asked. What the system draws a control's text with is an outline font at any other scale, and
+// its letters are 8 points high.
+void ExpectDrawnAtTheHeightAsked(const TControl& control, int dpi) {
+    HDC dc = GetDC(control.Handle());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextMetricsW(dc, &metrics);
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(control.Handle(), dc);
+    SCOPED_TRACE(testing::PrintToString(std::wstring(face)));
+    EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, std::lround(8 * dpi / 72.0), 1);
+    if (dpi != 96) {
+        EXPECT_TRUE(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) << "a bitmap font";
+    }
+}
+
+// The hints are a window of their own, owned by the form. Their text is the font the system
+// draws hints in, its status font, at the form's scale, as the system gives it for that dpi.
+void ExpectHintsInTheSystemsHintFontAt(const TForm& form, int dpi) {
+    HWND hints = nullptr;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (GetWindow(window, GW_OWNER) == form.Handle() && rig::ClassName(window) == TOOLTIPS_CLASSW)
+            hints = window;
+    ASSERT_TRUE(hints);
+    LOGFONTW font{};
+    ASSERT_TRUE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hints, WM_GETFONT, 0, 0)), sizeof font, &font));
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    ASSERT_TRUE(forDpi);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi)));
+    EXPECT_NEAR(font.lfHeight, metrics.lfStatusFont.lfHeight, 1) << "hints at " << dpi << " dpi";
+    EXPECT_STREQ(font.lfFaceName, metrics.lfStatusFont.lfFaceName);
+}
+
 // How wide a speed button draws its round glyph: the extent of the blue pixels, with the button
 // drawn into a bitmap.
 int GlyphWidth(HWND button) {
@@ -127,6 +167,16 @@ void ExpectLaidOut(const TForm& form, int dpi) {
     SIZE client = rig::ClientSize(form.Handle());
     EXPECT_NEAR(client.cx, AtDpi(form.Look().clientWidth, dpi), 1);
     EXPECT_NEAR(client.cy, AtDpi(form.Look().clientHeight, dpi), 1);
+    ExpectHintsInTheSystemsHintFontAt(form, dpi);
+    // The image drawn for the small icon's size at that scale: 16 pixels at 96 dpi.
+    ICONINFO icon{};
+    ASSERT_TRUE(
+        GetIconInfo(reinterpret_cast<HICON>(SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0)), &icon));
+    BITMAP image{};
+    GetObjectW(icon.hbmColor, sizeof image, &image);
+    DeleteObject(icon.hbmColor);
+    DeleteObject(icon.hbmMask);
+    EXPECT_EQ(image.bmWidth, AtDpi(16, dpi)) << "small icon";
     ASSERT_FALSE(form.Controls().empty());
     for (const auto& control : form.Controls()) {
         const ControlRow& row = control->Row();
@@ -145,6 +195,7 @@ void ExpectLaidOut(const TForm& form, int dpi) {
         ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)),
                                sizeof font, &font));
         EXPECT_EQ(font.lfHeight, -std::lround(8 * dpi / 72.0)) << "8 points";
+        ExpectDrawnAtTheHeightAsked(*control, dpi);
         ExpectTextFits(*control);
     }
 }
@@ -314,6 +365,86 @@ TEST_F(Scaling, AShownWindowMovedToAnotherScaleTakesTheSuggestedRectAndRescales)
         EXPECT_EQ(AllBounds(*form), before) << form->Look().className;
         form->Hide();
     }
+}
+
+// Windows 10 1703 and later ask a window, before WM_DPICHANGED, what size it takes at the new
+// scale; Wine never does, so it is asked here. The answer is the client area scaled from the
+// design, inside the frame the system gives the window's style at that dpi.
+TEST_F(Scaling, AWindowAnswersTheSizeItTakesAtAnotherScaleToThePixel) {
+    constexpr UINT kGetDpiScaledSize = 0x02E4;
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    ASSERT_TRUE(adjustForDpi);
+    for (TForm* form : Forms())
+        for (int dpi : {96, 120, 144, 168, 192, 240}) {
+            SCOPED_TRACE(std::string(form->Look().className) + " at " + std::to_string(dpi) + " dpi");
+            RECT frame{0, 0, AtDpi(form->Look().clientWidth, dpi), AtDpi(form->Look().clientHeight, dpi)};
+            ASSERT_TRUE(adjustForDpi(&frame, DWORD(GetWindowLongW(form->Handle(), GWL_STYLE)), FALSE,
+                                     DWORD(GetWindowLongW(form->Handle(), GWL_EXSTYLE)), UINT(dpi)));
+            SIZE size{1, 1};
+            EXPECT_TRUE(SendMessageW(form->Handle(), kGetDpiScaledSize, WPARAM(dpi),
+                                     reinterpret_cast<LPARAM>(&size)));
+            EXPECT_EQ(size.cx, frame.right - frame.left);
+            EXPECT_EQ(size.cy, frame.bottom - frame.top);
+        }
+}
+
+// A form shown on a screen of another scale lays itself out for it at once; when the system
+// catches up and sends WM_DPICHANGED for the scale the form already has, its suggestion is the
+// window's size scaled a second time, and the window stays as it is.
+TEST_F(Scaling, AWindowLaidOutForItsScaleAlreadyKeepsItsFrame) {
+    for (TForm* form : Forms()) {
+        form->Show();
+        RECT before{}, after{};
+        GetWindowRect(form->Handle(), &before);
+        const auto bounds = AllBounds(*form);
+        RECT twice{before.left, before.top, before.left + 2 * (before.right - before.left),
+                   before.top + 2 * (before.bottom - before.top)};
+        SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(form->Dpi(), form->Dpi()),
+                     reinterpret_cast<LPARAM>(&twice));
+        GetWindowRect(form->Handle(), &after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << form->Look().className;
+        EXPECT_EQ(AllBounds(*form), bounds) << form->Look().className;
+        form->Hide();
+    }
+}
+
+// At the default scheme each window keeps the look it was designed with: labels on their form's
+// face (the driver type window's is the inactive border colour), read-only fields white. When
+// high contrast is on, faces and labels take the pair the scheme designs for them, button face
+// and button text; Wine has no high contrast (it fails SPI_SETHIGHCONTRAST and always answers
+// off), so only Windows shows that.
+TEST_F(Scaling, AtTheDefaultSchemeEveryWindowKeepsItsDesignedColours) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0));
+    ASSERT_FALSE(contrast.dwFlags & HCF_HIGHCONTRASTON);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (TForm* form : Forms()) {
+        const int face =
+            std::string(form->Look().className) == "TForm2" ? COLOR_INACTIVEBORDER : COLOR_BTNFACE;
+        HDC screen = GetDC(nullptr);
+        HBITMAP canvas = CreateCompatibleBitmap(screen, 4, 4);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, canvas);
+        SendMessageW(form->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(face)) << form->Look().className;
+        SelectObject(dc, old);
+        DeleteObject(canvas);
+        for (const auto& control : form->Controls()) {
+            const ControlRow& row = control->Row();
+            if (row.kind != Kind::StaticText && row.kind != Kind::Edit) continue;
+            SCOPED_TRACE(std::string(form->Look().className) + " " + row.name);
+            const int background = row.kind == Kind::Edit ? COLOR_WINDOW : face;
+            auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+                form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), LPARAM(control->Handle())));
+            EXPECT_EQ(brush, GetSysColorBrush(background));
+            EXPECT_EQ(GetBkColor(dc), GetSysColor(background));
+            EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+        }
+    }
+    DeleteDC(dc);
 }
 
 SIZE SizeOf(const os::UniqueBitmap& bitmap) {

@@ -158,6 +158,30 @@ TEST_F(FormLibrary, TabMovesFocusAmongTabStopsInTabOrder) {
     form.Hide();
 }
 
+// Wherever a form was moved to, it shows again in the middle of the work area of the screen the
+// front window is on; shown already, it stays where it is. Wine knows one screen and gives all
+// of it as the work area (SPI_SETWORKAREA does not reach GetMonitorInfo there): another screen,
+// or a taskbar's share of one, only Windows shows.
+TEST_F(FormLibrary, AHiddenFormShowsCentredOnTheWorkAreaAndAShownOneStaysPut) {
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &screen));
+    const RECT& area = screen.rcWork;
+    form.Show();
+    SetWindowPos(form.Handle(), nullptr, area.left + 5, area.top + 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT moved{}, frame{};
+    GetWindowRect(form.Handle(), &moved);
+    form.Show();
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_TRUE(EqualRect(&frame, &moved));
+    form.Hide();
+    form.Show();
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
+    form.Hide();
+}
+
 // The copy script's wait, with bounds short enough for a test.
 TEST_F(FormLibrary, WaitServingMessagesServesTheQueueUntilTheSignalOrTheBound) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -1,0 +1,102 @@
+#include "forms/scale.h"
+
+#include "os/failure.h"
+#include "os/process.h"
+
+#include <string_view>
+
+namespace forms {
+
+namespace {
+
+// A function that older systems lack: looked up, not imported, so that the program still starts
+// there.
+void (*Function(HMODULE module, const char* name))() {
+    return module ? reinterpret_cast<void (*)()>(GetProcAddress(module, name)) : nullptr;
+}
+
+void (*User32Function(const char* name))() { return Function(GetModuleHandleW(L"user32.dll"), name); }
+
+} // namespace
+
+const char* FaceAt(const char* face, int dpi) {
+    return dpi != kDesignDpi && std::string_view(face) == "MS Sans Serif" ? "Microsoft Sans Serif" : face;
+}
+
+LOGFONTW HintFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        throw os::LastFailure("read the system's hint font");
+    // Like the metrics, at the system's own dpi.
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
+    return metrics.lfStatusFont;
+}
+
+int SystemMetric(int index, int dpi) {
+    // The system gives them at its own dpi, whatever the screen.
+    return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
+}
+
+int SystemDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int logPixels = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return logPixels;
+    }();
+    return dpi;
+}
+
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitor>(
+        Function(os::LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor"));
+    constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI: the scale the user chose for the screen
+    UINT x = 0, y = 0;
+    // Wine answers, and succeeds with, 0.
+    if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
+        return int(y);
+    return SystemDpi();
+}
+
+HMONITOR MonitorOf(HWND window) {
+    // The primary screen is the one at the origin.
+    return window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                  : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+void EnableFrameScaling(HWND window) {
+    using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
+    static const auto enable =
+        reinterpret_cast<EnableNonClientDpiScaling>(User32Function("EnableNonClientDpiScaling"));
+    // Where it fails, the frame keeps the size it was made with, as before Windows 10.
+    if (enable) enable(window);
+}
+
+SIZE WindowSize(SIZE client, DWORD style, int dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi =
+        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
+    RECT frame{0, 0, client.cx, client.cy};
+    if (adjustForDpi)
+        adjustForDpi(&frame, style, FALSE, 0, UINT(dpi));
+    else
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT CentredFrame(SIZE client, DWORD style, int dpi, HMONITOR monitor) {
+    SIZE size = WindowSize(client, style, dpi);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    // Only a handle that is no longer a screen's fails: the primary screen is the next best.
+    if (!GetMonitorInfoW(monitor, &info))
+        info.rcWork = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT& area = info.rcWork;
+    int left = area.left + (area.right - area.left - size.cx) / 2,
+        top = area.top + (area.bottom - area.top - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
+}
+
+} // namespace forms
