@@ -20,19 +20,19 @@ SIZE PictureSize(HBITMAP bitmap) {
 }
 
 // Copies the picture centred in the target rectangle, leaving out the pixels that have the
-// colour of its bottom-left pixel.
+// colour of its bottom-left pixel, which LoadPicture makes see-through.
 void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
     SIZE size = PictureSize(bitmap);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    COLORREF seeThrough = GetPixel(memory, 0, size.cy - 1);
     int left = target.left + (target.right - target.left - size.cx) / 2;
     int top = target.top + (target.bottom - target.top - size.cy) / 2;
     int saved = SaveDC(dc);
     IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
-    // GDI's own export: TransparentBlt would bring in msimg32.dll, which the loader looks for
-    // in the program's folder first.
-    GdiTransparentBlt(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, seeThrough);
+    // GDI's own export: AlphaBlend would bring in msimg32.dll, which the loader looks for in the
+    // program's folder first.
+    GdiAlphaBlend(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy,
+                  {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
     RestoreDC(dc, saved);
     SelectObject(memory, old);
     DeleteDC(memory);

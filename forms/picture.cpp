@@ -1,23 +1,23 @@
 #include "forms/picture.h"
 
 #include "forms/check.h"
+#include "forms/png.h"
 #include "forms/scale.h"
 #include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <objbase.h>
+#include <future>
+#include <map>
+#include <memory>
 #include <string>
-#include <wincodec.h>
-#include <wrl/client.h>
+#include <system_error>
+#include <utility>
 
 namespace forms {
 
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 // The scales the pictures may be drawn at besides the design's.
 constexpr int kFurtherDpis[] = {144, 192};
@@ -71,38 +71,36 @@ Pixels ReadDesign(const char* name) {
     return pixels;
 }
 
-// Through the system's imaging component, which reads PNG on every Windows since Vista.
-Pixels DecodePng(const char* name, int dpi) {
+struct FreeDecoded {
+    void operator()(stbi_uc* bytes) const { stbi_image_free(bytes); }
+};
+
+// 3 bytes a pixel, red first, rows from the top.
+struct Rgb {
+    int width = 0, height = 0;
+    std::unique_ptr<stbi_uc[], FreeDecoded> bytes;
+
+    uint32_t At(int x, int y) const {
+        const stbi_uc* pixel = &bytes[(size_t(y) * width + x) * 3];
+        return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+    }
+};
+
+// Decoded in the program: the system's imaging component is a COM server that takes longer to
+// load than the decoding itself.
+Rgb DecodePng(const char* name, int dpi) {
     std::string picture = os::Narrow(VariantName(name, dpi));
     HRSRC found = FindVariant(name, dpi);
-    auto* data = found ? static_cast<BYTE*>(LockResource(LoadResource(Program(), found))) : nullptr;
+    const auto* data =
+        found ? static_cast<const stbi_uc*>(LockResource(LoadResource(Program(), found))) : nullptr;
     if (!data) throw Unreadable(picture);
-
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
-    UINT width = 0, height = 0;
-    HRESULT result =
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-    if (SUCCEEDED(result)) result = factory->CreateStream(&stream);
-    if (SUCCEEDED(result)) result = stream->InitializeFromMemory(data, SizeofResource(Program(), found));
-    if (SUCCEEDED(result))
-        result =
-            factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
-    if (SUCCEEDED(result)) result = decoder->GetFrame(0, &frame);
-    if (SUCCEEDED(result)) result = factory->CreateFormatConverter(&converter);
-    if (SUCCEEDED(result))
-        result = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                       nullptr, 0, WICBitmapPaletteTypeCustom);
-    if (SUCCEEDED(result)) result = converter->GetSize(&width, &height);
-    Pixels pixels{int(width), int(height), std::vector<uint32_t>(size_t(width) * height)};
-    if (SUCCEEDED(result))
-        result = converter->CopyPixels(nullptr, width * 4, UINT(pixels.data.size() * 4),
-                                       reinterpret_cast<BYTE*>(pixels.data.data()));
-    if (FAILED(result)) throw os::SystemFailure("load the picture " + picture, DWORD(result));
-    return pixels;
+    Rgb rgb;
+    int channels = 0;
+    rgb.bytes.reset(stbi_load_from_memory(data, int(SizeofResource(Program(), found)), &rgb.width,
+                                          &rgb.height, &channels, 3));
+    if (!rgb.bytes)
+        throw os::Failure("Could not load the picture " + picture + ":\n" + stbi_failure_reason() + ".");
+    return rgb;
 }
 
 // Along one axis: the source pixels that a new pixel covers, from the first, and how much of each.
@@ -123,19 +121,78 @@ std::vector<Span> Spans(int from, int to) {
     return spans;
 }
 
-os::UniqueBitmap ToBitmap(const Pixels& pixels) {
-    BITMAPINFO format = Format32(pixels.width, pixels.height);
+// colour(x, y) gives each pixel as 0x00RRGGBB, rows from the top. The pixels of the see-through
+// colour, the bottom-left pixel's, are left out as AlphaBlend takes it: alpha 0, and black, since
+// it takes colours premultiplied; all others are opaque. So drawing one makes nothing, where
+// TransparentBlt makes a copy and a mask of the picture each time.
+template <class Colour> os::UniqueBitmap ToBitmap(int width, int height, Colour colour) {
+    BITMAPINFO format = Format32(width, height);
     void* bits = nullptr;
     os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
-        throw os::LastFailure("make a picture of " + std::to_string(pixels.width) + " x " +
-                              std::to_string(pixels.height) + " pixels");
+        throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels");
+    const uint32_t seeThrough = colour(0, height - 1);
     // The section's rows run from the bottom.
-    auto* rows = static_cast<uint32_t*>(bits);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(rows + size_t(pixels.height - 1 - y) * pixels.width,
-                    pixels.data.data() + size_t(y) * pixels.width, size_t(pixels.width) * sizeof(uint32_t));
+    auto* pixel = static_cast<uint32_t*>(bits);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t drawn = colour(x, y);
+            *pixel++ = drawn == seeThrough ? 0 : drawn | 0xFF000000;
+        }
     return bitmap;
+}
+
+os::UniqueBitmap ToBitmap(const Pixels& pixels) {
+    return ToBitmap(pixels.width, pixels.height,
+                    [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x] & 0xFFFFFF; });
+}
+
+// LoadPicture's work, on whichever thread.
+os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
+    std::vector<int> drawn{kDesignDpi};
+    for (int further : kFurtherDpis)
+        if (FindVariant(name.c_str(), further)) drawn.push_back(further);
+    int variant = VariantFor(dpi, drawn);
+    SIZE design = DesignSize(name.c_str());
+    int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
+    if (variant == kDesignDpi) {
+        Pixels pixels = ReadDesign(name.c_str());
+        if (pixels.width != width || pixels.height != height) pixels = ScaleSmoothly(pixels, width, height);
+        return ToBitmap(pixels);
+    }
+    Rgb rgb = DecodePng(name.c_str(), variant);
+    if (rgb.width == width && rgb.height == height)
+        return ToBitmap(width, height, [&](int x, int y) { return rgb.At(x, y); });
+    Pixels pixels{rgb.width, rgb.height, std::vector<uint32_t>(size_t(rgb.width) * rgb.height)};
+    for (int y = 0; y < rgb.height; ++y)
+        for (int x = 0; x < rgb.width; ++x) pixels.data[size_t(y) * rgb.width + x] = rgb.At(x, y);
+    rgb.bytes.reset();
+    return ToBitmap(ScaleSmoothly(pixels, width, height));
+}
+
+// Reads each picture in turn, handing it or its failure over.
+void ReadInTurn(const std::vector<std::string>& names, int dpi,
+                std::vector<std::promise<os::UniqueBitmap>>& reads) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        try {
+            reads[i].set_value(ReadPicture(names[i], dpi));
+        } catch (...) {
+            reads[i].set_exception(std::current_exception());
+        }
+    }
+}
+
+// Pictures being read ahead, by name: the dpi each is read for, and the reading. The threads
+// that read them are waited for when the program ends.
+using Reading = std::pair<int, std::future<os::UniqueBitmap>>;
+struct Ahead {
+    std::map<std::string, Reading> readings;
+    std::vector<std::future<void>> readers;
+};
+Ahead& Prepared() {
+    static Ahead ahead;
+    return ahead;
 }
 
 } // namespace
@@ -190,16 +247,36 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
 
 os::UniqueBitmap LoadPicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
-    if (dpi == kDesignDpi) return LoadDesign(name);
-    std::vector<int> drawn{kDesignDpi};
-    for (int further : kFurtherDpis)
-        if (FindVariant(name, further)) drawn.push_back(further);
-    int variant = VariantFor(dpi, drawn);
-    Pixels pixels = variant == kDesignDpi ? ReadDesign(name) : DecodePng(name, variant);
-    SIZE design = DesignSize(name);
-    int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
-    if (pixels.width != width || pixels.height != height) pixels = ScaleSmoothly(pixels, width, height);
-    return ToBitmap(pixels);
+    // One read for a scale that the window has left since is dropped.
+    auto prepared = Prepared().readings.extract(name);
+    if (prepared && prepared.mapped().first == dpi) return prepared.mapped().second.get();
+    return ReadPicture(name, dpi);
+}
+
+void PreparePictures(std::span<const char* const> names, int dpi) {
+    // At the design scale nothing is decoded: a thread would cost more than it saves.
+    if (dpi == kDesignDpi) return;
+    std::vector<std::string> unread;
+    for (const char* name : names) {
+        Check(name != nullptr, "A picture row names no bitmap.");
+        if (!Prepared().readings.contains(name) && std::ranges::find(unread, name) == unread.end())
+            unread.emplace_back(name);
+    }
+    if (unread.empty()) return;
+    std::vector<std::promise<os::UniqueBitmap>> reads(unread.size());
+    std::vector<std::future<os::UniqueBitmap>> readings;
+    for (auto& read : reads) readings.push_back(read.get_future());
+    // One thread for them all: under Wine each thread costs about a megabyte.
+    try {
+        Prepared().readers.push_back(
+            std::async(std::launch::async, [dpi, unread, reads = std::move(reads)]() mutable {
+                ReadInTurn(unread, dpi, reads);
+            }));
+    } catch (const std::system_error&) {
+        return; // no thread to spare: the loads read them
+    }
+    for (size_t i = 0; i < unread.size(); ++i)
+        Prepared().readings.emplace(unread[i], Reading(dpi, std::move(readings[i])));
 }
 
 } // namespace forms

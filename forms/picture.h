@@ -11,9 +11,15 @@ namespace forms {
 
 // The picture for a screen of the given dpi, at its design size scaled and rounded: the one
 // drawn for that dpi, else the nearest larger one scaled down smoothly (past the largest, that
-// one scaled up). Throws an os::Failure when the picture is missing or cannot be read. The
-// further drawings are read through COM, which the application object starts.
+// one scaled up). 32 bits a pixel with alpha, for AlphaBlend: the pixels of the see-through
+// colour, the bottom-left pixel's, are left out. Throws an os::Failure when the picture is
+// missing or cannot be read.
 os::UniqueBitmap LoadPicture(const char* name, int dpi);
+
+// Starts reading the pictures of these names for that dpi, in turn on another thread, for the
+// next LoadPicture of each to take; a failure is reported there. Both are called on the thread
+// that makes the windows.
+void PreparePictures(std::span<const char* const> names, int dpi);
 
 // Of the dpis a picture is drawn at, ascending: the one that serves a screen of the given dpi.
 int VariantFor(int dpi, std::span<const int> drawn);
