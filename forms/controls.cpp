@@ -13,31 +13,6 @@ namespace forms {
 
 namespace {
 
-SIZE PictureSize(HBITMAP bitmap) {
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    return {info.bmWidth, info.bmHeight};
-}
-
-// Copies the picture centred in the target rectangle, leaving out the pixels that have the
-// colour of its bottom-left pixel, which LoadPicture makes see-through.
-void DrawTransparent(HDC dc, HBITMAP bitmap, const RECT& target) {
-    SIZE size = PictureSize(bitmap);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    int left = target.left + (target.right - target.left - size.cx) / 2;
-    int top = target.top + (target.bottom - target.top - size.cy) / 2;
-    int saved = SaveDC(dc);
-    IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
-    // GDI's own export: AlphaBlend would bring in msimg32.dll, which the loader looks for in the
-    // program's folder first.
-    GdiAlphaBlend(dc, left, top, size.cx, size.cy, memory, 0, 0, size.cx, size.cy,
-                  {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
-    RestoreDC(dc, saved);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
 RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
 int WindowHeight(HWND window) {
@@ -173,7 +148,7 @@ bool TSpeedButton::Draw(const DRAWITEMSTRUCT& item, bool showFocus) const {
     DrawEdge(item.hDC, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     RECT glyph = face;
     if (pressed) OffsetRect(&glyph, 1, 1);
-    DrawTransparent(item.hDC, glyph_.get(), glyph);
+    DrawPicture(item.hDC, glyph_, glyph);
     if ((item.itemState & ODS_FOCUS) && showFocus) {
         RECT focus = face;
         InflateRect(&focus, -3, -3);
@@ -189,11 +164,11 @@ void TImage::ScaleTo(int dpi) {
 
 RECT TImage::Bounds() const {
     RECT origin = TControl::Bounds();
-    SIZE size = PictureSize(picture_.get());
+    SIZE size = PictureSize(picture_);
     return {origin.left, origin.top, origin.left + size.cx, origin.top + size.cy};
 }
 
-void TImage::Paint(HDC dc) const { DrawTransparent(dc, picture_.get(), Bounds()); }
+void TImage::Paint(HDC dc) const { DrawPicture(dc, picture_, Bounds()); }
 
 void TBevel::Paint(HDC dc) const {
     RECT box = Bounds();

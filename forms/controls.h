@@ -4,6 +4,7 @@
 // kinds are child windows of the standard classes; TImage and TBevel have no window and are
 // painted by their form.
 #include "forms/layout.h"
+#include "forms/picture.h"
 #include "os/handles.h"
 
 #include <memory>
@@ -86,7 +87,7 @@ public:
     bool Draw(const DRAWITEMSTRUCT& item, bool showFocus) const override;
 
 private:
-    os::UniqueBitmap glyph_;
+    Picture glyph_;
 };
 
 class TStaticText : public TControl {
@@ -133,7 +134,7 @@ public:
     void Paint(HDC dc) const override;
 
 private:
-    os::UniqueBitmap picture_;
+    Picture picture_;
 };
 
 // A lowered box.

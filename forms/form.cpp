@@ -1,7 +1,6 @@
 #include "forms/form.h"
 
 #include "forms/application.h"
-#include "forms/picture.h"
 #include "os/failure.h"
 #include "os/process.h"
 #include "os/text.h"
@@ -102,14 +101,6 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     // screen it is made on.
     HMONITOR monitor = MonitorOf(FrontWindow());
     dpi_ = MonitorDpi(monitor);
-    // The first form made is the main form, shown as soon as the loop starts: its pictures are
-    // read on another thread while the windows are made.
-    if (!Application.MainForm()) {
-        std::vector<const char*> pictures;
-        for (const ControlRow& row : layout_)
-            if (row.picture) pictures.push_back(row.picture);
-        PreparePictures(pictures, dpi_);
-    }
     RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,

@@ -1,19 +1,14 @@
 #include "forms/picture.h"
 
 #include "forms/check.h"
-#include "forms/png.h"
 #include "forms/scale.h"
 #include "os/failure.h"
 #include "os/text.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <future>
-#include <map>
-#include <memory>
+#include <cstring>
 #include <string>
-#include <system_error>
-#include <utility>
+#include <zlib.h>
 
 namespace forms {
 
@@ -21,86 +16,84 @@ namespace {
 
 // The scales the pictures may be drawn at besides the design's.
 constexpr int kFurtherDpis[] = {144, 192};
+// Wide enough for any screen, small enough that no size overflows.
+constexpr LONG kLargestSide = 16384;
 
 HMODULE Program() { return GetModuleHandleW(nullptr); }
 
-// to_string, not to_wstring: the wide one formats through printf, about 28 KB more in the program.
-std::wstring VariantName(const char* name, int dpi) {
-    return os::Widen(std::string(name) + "_" + std::to_string(dpi));
+std::string VariantName(const std::string& name, int dpi) {
+    return dpi == kDesignDpi ? name : name + "_" + std::to_string(dpi);
 }
 
-HRSRC FindVariant(const char* name, int dpi) {
-    return FindResourceW(Program(), VariantName(name, dpi).c_str(), L"PNG");
+HRSRC Find(const std::string& picture) {
+    return FindResourceW(Program(), os::Widen(picture).c_str(), L"PICTURE");
 }
 
-os::Failure Unreadable(const std::string& picture) { return os::LastFailure("load the picture " + picture); }
-
-os::UniqueBitmap LoadDesign(const char* name) {
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(Program(), os::Widen(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) throw Unreadable(name);
-    return os::UniqueBitmap(bitmap);
+os::Failure Unreadable(const std::string& picture, const std::string& why) {
+    return os::Failure("Could not load the picture " + picture + ":\n" + why);
 }
 
-// Read from the bitmap's header: nothing is decoded.
-SIZE DesignSize(const char* name) {
-    HRSRC found = FindResourceW(Program(), os::Widen(name).c_str(), RT_BITMAP);
-    const auto* header =
-        found ? static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(Program(), found))) : nullptr;
-    if (!header) throw Unreadable(name);
-    return {header->biWidth, std::abs(header->biHeight)};
+// A picture as stored: its bitmap's header, and the pixels compressed.
+struct Stored {
+    BITMAPINFOHEADER header{};
+    const Bytef* pixels = nullptr;
+    uLong size = 0;
+};
+
+Stored Open(const std::string& picture) {
+    HRSRC found = Find(picture);
+    if (!found) throw os::LastFailure("load the picture " + picture);
+    const auto* data = static_cast<const Bytef*>(LockResource(LoadResource(Program(), found)));
+    DWORD size = SizeofResource(Program(), found);
+    if (!data || size < sizeof(BITMAPINFOHEADER)) throw Unreadable(picture, "It is cut short.");
+    Stored stored;
+    std::memcpy(&stored.header, data, sizeof stored.header);
+    const BITMAPINFOHEADER& h = stored.header;
+    if (h.biSize != sizeof h || h.biWidth <= 0 || h.biWidth > kLargestSide || h.biHeight <= 0 ||
+        h.biHeight > kLargestSide || h.biPlanes != 1 || h.biBitCount != 32 || h.biCompression != BI_RGB ||
+        h.biSizeImage != DWORD(h.biWidth * h.biHeight * 4) || h.biClrUsed != 0)
+        throw Unreadable(picture, "It is not a 32-bit bitmap with its rows from the bottom.");
+    stored.pixels = data + sizeof h;
+    stored.size = size - sizeof h;
+    return stored;
 }
 
-BITMAPINFO Format32(int width, int height) {
+os::UniqueBitmap NewBitmap(int width, int height, uint32_t** pixels) {
     BITMAPINFO format{};
     format.bmiHeader = {sizeof format.bmiHeader, width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    return format;
+    void* bits = nullptr;
+    os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap)
+        throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels");
+    *pixels = static_cast<uint32_t*>(bits);
+    return bitmap;
 }
 
-Pixels ReadDesign(const char* name) {
-    os::UniqueBitmap bitmap = LoadDesign(name);
+// Straight into the bitmap: nothing in between to convert or to free.
+os::UniqueBitmap Inflate(const std::string& picture) {
+    Stored stored = Open(picture);
+    uint32_t* pixels = nullptr;
+    os::UniqueBitmap bitmap = NewBitmap(stored.header.biWidth, stored.header.biHeight, &pixels);
+    uLongf size = stored.header.biSizeImage;
+    int result = uncompress(reinterpret_cast<Bytef*>(pixels), &size, stored.pixels, stored.size);
+    if (result != Z_OK || size != stored.header.biSizeImage)
+        throw Unreadable(picture, std::string("Its pixels are damaged (") +
+                                      (result == Z_OK ? "too few" : zError(result)) + ").");
+    return bitmap;
+}
+
+BITMAP InfoOf(HBITMAP bitmap) {
     BITMAP info{};
-    GetObjectW(bitmap.get(), sizeof info, &info);
-    Pixels pixels{info.bmWidth, info.bmHeight, std::vector<uint32_t>(size_t(info.bmWidth) * info.bmHeight)};
-    BITMAPINFO format = Format32(pixels.width, -pixels.height); // negative: rows from the top
-    HDC screen = GetDC(nullptr);
-    int lines =
-        GetDIBits(screen, bitmap.get(), 0, UINT(pixels.height), pixels.data.data(), &format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != pixels.height) throw Unreadable(name);
-    return pixels;
+    GetObjectW(bitmap, sizeof info, &info);
+    return info;
 }
 
-struct FreeDecoded {
-    void operator()(stbi_uc* bytes) const { stbi_image_free(bytes); }
-};
-
-// 3 bytes a pixel, red first, rows from the top.
-struct Rgb {
-    int width = 0, height = 0;
-    std::unique_ptr<stbi_uc[], FreeDecoded> bytes;
-
-    uint32_t At(int x, int y) const {
-        const stbi_uc* pixel = &bytes[(size_t(y) * width + x) * 3];
-        return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
-    }
-};
-
-// Decoded in the program: the system's imaging component is a COM server that takes longer to
-// load than the decoding itself.
-Rgb DecodePng(const char* name, int dpi) {
-    std::string picture = os::Narrow(VariantName(name, dpi));
-    HRSRC found = FindVariant(name, dpi);
-    const auto* data =
-        found ? static_cast<const stbi_uc*>(LockResource(LoadResource(Program(), found))) : nullptr;
-    if (!data) throw Unreadable(picture);
-    Rgb rgb;
-    int channels = 0;
-    rgb.bytes.reset(stbi_load_from_memory(data, int(SizeofResource(Program(), found)), &rgb.width,
-                                          &rgb.height, &channels, 3));
-    if (!rgb.bytes)
-        throw os::Failure("Could not load the picture " + picture + ":\n" + stbi_failure_reason() + ".");
-    return rgb;
+Pixels PixelsOf(HBITMAP bitmap) {
+    const BITMAP info = InfoOf(bitmap);
+    const auto* bits = static_cast<const uint32_t*>(info.bmBits);
+    return {info.bmWidth, info.bmHeight,
+            std::vector<uint32_t>(bits, bits + size_t(info.bmWidth) * info.bmHeight)};
 }
 
 // Along one axis: the source pixels that a new pixel covers, from the first, and how much of each.
@@ -121,81 +114,88 @@ std::vector<Span> Spans(int from, int to) {
     return spans;
 }
 
-// colour(x, y) gives each pixel as 0x00RRGGBB, rows from the top. The pixels of the see-through
-// colour, the bottom-left pixel's, are left out as AlphaBlend takes it: alpha 0, and black, since
-// it takes colours premultiplied; all others are opaque. So drawing one makes nothing, where
-// TransparentBlt makes a copy and a mask of the picture each time.
-template <class Colour> os::UniqueBitmap ToBitmap(int width, int height, Colour colour) {
-    BITMAPINFO format = Format32(width, height);
-    void* bits = nullptr;
-    os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap)
-        throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                              " pixels");
-    const uint32_t seeThrough = colour(0, height - 1);
-    // The section's rows run from the bottom.
-    auto* pixel = static_cast<uint32_t*>(bits);
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t drawn = colour(x, y);
-            *pixel++ = drawn == seeThrough ? 0 : drawn | 0xFF000000;
-        }
-    return bitmap;
-}
-
-os::UniqueBitmap ToBitmap(const Pixels& pixels) {
-    return ToBitmap(pixels.width, pixels.height,
-                    [&](int x, int y) { return pixels.data[size_t(y) * pixels.width + x] & 0xFFFFFF; });
-}
-
-// LoadPicture's work, on whichever thread.
-os::UniqueBitmap ReadPicture(const std::string& name, int dpi) {
-    std::vector<int> drawn{kDesignDpi};
-    for (int further : kFurtherDpis)
-        if (FindVariant(name.c_str(), further)) drawn.push_back(further);
-    int variant = VariantFor(dpi, drawn);
-    SIZE design = DesignSize(name.c_str());
-    int width = Scaled(int(design.cx), dpi), height = Scaled(int(design.cy), dpi);
-    if (variant == kDesignDpi) {
-        Pixels pixels = ReadDesign(name.c_str());
-        if (pixels.width != width || pixels.height != height) pixels = ScaleSmoothly(pixels, width, height);
-        return ToBitmap(pixels);
+// The rectangle left when see-through edges are peeled off, if nothing inside it is see-through;
+// else none. Rows from the bottom, as a bitmap holds them.
+RECT OpaqueInside(const uint32_t* pixels, int width, int height) {
+    auto clearRow = [&](int y, int left, int right) {
+        const uint32_t* row = pixels + size_t(y) * width;
+        return std::find(row + left, row + right, kSeeThrough) != row + right;
+    };
+    auto clearColumn = [&](int x, int bottom, int top) {
+        for (int y = bottom; y < top; ++y)
+            if (pixels[size_t(y) * width + x] == kSeeThrough) return true;
+        return false;
+    };
+    int left = 0, right = width, bottom = 0, top = height;
+    for (bool peeled = true; peeled && left < right && bottom < top;) {
+        peeled = false;
+        if (clearRow(bottom, left, right)) bottom++, peeled = true;
+        if (bottom < top && clearRow(top - 1, left, right)) top--, peeled = true;
+        if (clearColumn(left, bottom, top)) left++, peeled = true;
+        if (left < right && clearColumn(right - 1, bottom, top)) right--, peeled = true;
     }
-    Rgb rgb = DecodePng(name.c_str(), variant);
-    if (rgb.width == width && rgb.height == height)
-        return ToBitmap(width, height, [&](int x, int y) { return rgb.At(x, y); });
-    Pixels pixels{rgb.width, rgb.height, std::vector<uint32_t>(size_t(rgb.width) * rgb.height)};
-    for (int y = 0; y < rgb.height; ++y)
-        for (int x = 0; x < rgb.width; ++x) pixels.data[size_t(y) * rgb.width + x] = rgb.At(x, y);
-    rgb.bytes.reset();
-    return ToBitmap(ScaleSmoothly(pixels, width, height));
+    if (left >= right || bottom >= top) return {};
+    for (int y = bottom; y < top; ++y)
+        if (clearRow(y, left, right)) return {};
+    // On the screen, rows run from the top.
+    return {left, height - top, right, height - bottom};
 }
 
-// Reads each picture in turn, handing it or its failure over.
-void ReadInTurn(const std::vector<std::string>& names, int dpi,
-                std::vector<std::promise<os::UniqueBitmap>>& reads) {
-    for (size_t i = 0; i < names.size(); ++i) {
-        try {
-            reads[i].set_value(ReadPicture(names[i], dpi));
-        } catch (...) {
-            reads[i].set_exception(std::current_exception());
-        }
-    }
+Picture ToPicture(os::UniqueBitmap bitmap) {
+    const BITMAP info = InfoOf(bitmap.get());
+    RECT opaque = OpaqueInside(static_cast<const uint32_t*>(info.bmBits), info.bmWidth, info.bmHeight);
+    return {std::move(bitmap), opaque};
 }
 
-// Pictures being read ahead, by name: the dpi each is read for, and the reading. The threads
-// that read them are waited for when the program ends.
-using Reading = std::pair<int, std::future<os::UniqueBitmap>>;
-struct Ahead {
-    std::map<std::string, Reading> readings;
-    std::vector<std::future<void>> readers;
-};
-Ahead& Prepared() {
-    static Ahead ahead;
-    return ahead;
+void Blend(HDC dc, int x, int y, HDC source, const RECT& part) {
+    if (IsRectEmpty(&part)) return;
+    GdiAlphaBlend(dc, x + part.left, y + part.top, part.right - part.left, part.bottom - part.top, source,
+                  part.left, part.top, part.right - part.left, part.bottom - part.top,
+                  {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
 }
 
 } // namespace
+
+SIZE PictureSize(const Picture& picture) {
+    const BITMAP info = InfoOf(picture.bitmap.get());
+    return {info.bmWidth, info.bmHeight};
+}
+
+Picture ToPicture(const Pixels& pixels) {
+    Check(pixels.data.size() == size_t(pixels.width) * pixels.height,
+          "A picture has fewer pixels than its size says.");
+    uint32_t* bits = nullptr;
+    os::UniqueBitmap bitmap = NewBitmap(pixels.width, pixels.height, &bits);
+    std::copy(pixels.data.begin(), pixels.data.end(), bits);
+    return ToPicture(std::move(bitmap));
+}
+
+void DrawPicture(HDC dc, const Picture& picture, const RECT& target) {
+    const SIZE size = PictureSize(picture);
+    const int x = target.left + (target.right - target.left - size.cx) / 2;
+    const int y = target.top + (target.bottom - target.top - size.cy) / 2;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture.bitmap.get());
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
+    // Blending costs ten times a copy: the opaque inside is copied, only the rest around it is
+    // blended. GDI's own export: AlphaBlend would bring in msimg32.dll, which the loader looks
+    // for in the program's folder first.
+    const RECT& in = picture.opaque;
+    if (IsRectEmpty(&in)) {
+        Blend(dc, x, y, memory, {0, 0, size.cx, size.cy});
+    } else {
+        BitBlt(dc, x + in.left, y + in.top, in.right - in.left, in.bottom - in.top, memory, in.left, in.top,
+               SRCCOPY);
+        Blend(dc, x, y, memory, {0, 0, size.cx, in.top});
+        Blend(dc, x, y, memory, {0, in.bottom, size.cx, size.cy});
+        Blend(dc, x, y, memory, {0, in.top, in.left, in.bottom});
+        Blend(dc, x, y, memory, {in.right, in.top, size.cx, in.bottom});
+    }
+    RestoreDC(dc, saved);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
 
 int VariantFor(int dpi, std::span<const int> drawn) {
     Check(!drawn.empty(), "A picture is drawn at no scale.");
@@ -208,8 +208,6 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
     Check(source.width > 0 && source.height > 0 &&
               source.data.size() == size_t(source.width) * source.height && width > 0 && height > 0,
           "A picture to scale has no pixels, or fewer than its size says.");
-    constexpr uint32_t kColour = 0xFFFFFF;
-    const uint32_t seeThrough = source.data[size_t(source.height - 1) * source.width] & kColour;
     const std::vector<Span> columns = Spans(source.width, width), rows = Spans(source.height, height);
     Pixels target{width, height, std::vector<uint32_t>(size_t(width) * height)};
     for (int y = 0; y < height; ++y) {
@@ -221,8 +219,8 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
                 const uint32_t* line = &source.data[(row.first + j) * source.width + column.first];
                 for (size_t i = 0; i < column.weights.size(); ++i) {
                     const double weight = row.weights[j] * column.weights[i];
-                    const uint32_t pixel = line[i] & kColour;
-                    if (pixel == seeThrough) {
+                    const uint32_t pixel = line[i];
+                    if (pixel == kSeeThrough) {
                         clear += weight;
                         continue;
                     }
@@ -231,52 +229,26 @@ Pixels ScaleSmoothly(const Pixels& source, int width, int height) {
                 }
             }
             uint32_t& out = target.data[size_t(y) * width + x];
-            if (clear > opaque) {
-                out = seeThrough;
-                continue;
-            }
-            out = 0;
+            if (clear > opaque) continue; // stays see-through
+            out = kOpaque;
             for (int c = 0; c < 3; ++c)
                 out |= uint32_t(sum[c] / opaque + 0.5) << (8 * c); // rounded: no part is negative
-            // A blend that happens to hit the see-through colour must still show.
-            if (out == seeThrough) out ^= 1;
         }
     }
     return target;
 }
 
-os::UniqueBitmap LoadPicture(const char* name, int dpi) {
+Picture LoadPicture(const char* name, int dpi) {
     Check(name != nullptr, "A picture row names no bitmap.");
-    // One read for a scale that the window has left since is dropped.
-    auto prepared = Prepared().readings.extract(name);
-    if (prepared && prepared.mapped().first == dpi) return prepared.mapped().second.get();
-    return ReadPicture(name, dpi);
-}
-
-void PreparePictures(std::span<const char* const> names, int dpi) {
-    // At the design scale nothing is decoded: a thread would cost more than it saves.
-    if (dpi == kDesignDpi) return;
-    std::vector<std::string> unread;
-    for (const char* name : names) {
-        Check(name != nullptr, "A picture row names no bitmap.");
-        if (!Prepared().readings.contains(name) && std::ranges::find(unread, name) == unread.end())
-            unread.emplace_back(name);
-    }
-    if (unread.empty()) return;
-    std::vector<std::promise<os::UniqueBitmap>> reads(unread.size());
-    std::vector<std::future<os::UniqueBitmap>> readings;
-    for (auto& read : reads) readings.push_back(read.get_future());
-    // One thread for them all: under Wine each thread costs about a megabyte.
-    try {
-        Prepared().readers.push_back(
-            std::async(std::launch::async, [dpi, unread, reads = std::move(reads)]() mutable {
-                ReadInTurn(unread, dpi, reads);
-            }));
-    } catch (const std::system_error&) {
-        return; // no thread to spare: the loads read them
-    }
-    for (size_t i = 0; i < unread.size(); ++i)
-        Prepared().readings.emplace(unread[i], Reading(dpi, std::move(readings[i])));
+    std::vector<int> drawn{kDesignDpi};
+    for (int further : kFurtherDpis)
+        if (Find(VariantName(name, further))) drawn.push_back(further);
+    const BITMAPINFOHEADER design = Open(name).header;
+    const int width = Scaled(int(design.biWidth), dpi), height = Scaled(int(design.biHeight), dpi);
+    os::UniqueBitmap bitmap = Inflate(VariantName(name, VariantFor(dpi, drawn)));
+    const BITMAP drawnSize = InfoOf(bitmap.get());
+    if (drawnSize.bmWidth == width && drawnSize.bmHeight == height) return ToPicture(std::move(bitmap));
+    return ToPicture(ScaleSmoothly(PixelsOf(bitmap.get()), width, height));
 }
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures for every screen scale. A picture NAME is the bitmap resource NAME drawn at 96 dpi;
-// it may also be drawn for further scales, as the PNG resources NAME_144 and NAME_192.
+// Pictures for every screen scale. A picture NAME is the PICTURE resource NAME drawn at 96 dpi;
+// it may also be drawn for further scales, as NAME_144 and NAME_192. Each is written by
+// resources/write_picture.py: a BITMAPINFOHEADER and the bitmap's pixels, compressed with zlib.
 #include "os/handles.h"
 
 #include <cstdint>
@@ -9,30 +10,43 @@
 
 namespace forms {
 
+// A picture ready to draw: its bitmap, 32 bits a pixel with alpha, and the rectangle inside it
+// that has no see-through pixels (maybe empty).
+struct Picture {
+    os::UniqueBitmap bitmap;
+    RECT opaque{};
+};
+
 // The picture for a screen of the given dpi, at its design size scaled and rounded: the one
 // drawn for that dpi, else the nearest larger one scaled down smoothly (past the largest, that
-// one scaled up). 32 bits a pixel with alpha, for AlphaBlend: the pixels of the see-through
-// colour, the bottom-left pixel's, are left out. Throws an os::Failure when the picture is
-// missing or cannot be read.
-os::UniqueBitmap LoadPicture(const char* name, int dpi);
+// one scaled up). The see-through colour of the drawing, its bottom-left pixel's, is left out.
+// Throws an os::Failure when the picture is missing or cannot be read.
+Picture LoadPicture(const char* name, int dpi);
 
-// Starts reading the pictures of these names for that dpi, in turn on another thread, for the
-// next LoadPicture of each to take; a failure is reported there. Both are called on the thread
-// that makes the windows.
-void PreparePictures(std::span<const char* const> names, int dpi);
+SIZE PictureSize(const Picture& picture);
+
+// Draws the picture centred in the target rectangle and clipped to it, leaving out its
+// see-through pixels.
+void DrawPicture(HDC dc, const Picture& picture, const RECT& target);
 
 // Of the dpis a picture is drawn at, ascending: the one that serves a screen of the given dpi.
 int VariantFor(int dpi, std::span<const int> drawn);
 
-// 32-bit pixels 0x00RRGGBB, rows from the top.
+// A pixel as the pictures' bitmaps hold it: 0xFFRRGGBB where opaque, all zero where see-through,
+// as AlphaBlend takes them (premultiplied).
+inline constexpr uint32_t kOpaque = 0xFF000000, kSeeThrough = 0;
+
+// 32-bit pixels as a bitmap holds them, rows from the bottom.
 struct Pixels {
     int width = 0, height = 0;
     std::vector<uint32_t> data;
 };
 
-// Scales by averaging over the area each new pixel covers. The colour of the bottom-left pixel
-// is the see-through colour: it takes no part in the averages, and a new pixel that it covers
-// more than half of takes it, so the see-through parts keep one exact colour.
+Picture ToPicture(const Pixels& pixels);
+
+// Scales by averaging over the area each new pixel covers. See-through pixels take no part in the
+// averages, and a new pixel that they cover more than half of is see-through, so that no edge
+// turns half see-through.
 Pixels ScaleSmoothly(const Pixels& source, int width, int height);
 
 } // namespace forms

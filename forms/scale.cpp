@@ -9,13 +9,10 @@ namespace forms {
 
 namespace {
 
-// A function that older systems lack: looked up, not imported, so that the program still starts
-// there.
-void (*Function(HMODULE module, const char* name))() {
-    return module ? reinterpret_cast<void (*)()>(GetProcAddress(module, name)) : nullptr;
+// Functions that older systems lack.
+template <class Function> Function* User32Function(const char* name) {
+    return os::Lookup<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
-
-void (*User32Function(const char* name))() { return Function(GetModuleHandleW(L"user32.dll"), name); }
 
 } // namespace
 
@@ -49,9 +46,9 @@ int SystemDpi() {
 }
 
 int MonitorDpi(HMONITOR monitor) {
-    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitor>(
-        Function(os::LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor"));
+    using GetDpiForMonitor = HRESULT WINAPI(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor =
+        os::Lookup<GetDpiForMonitor>(os::LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor");
     constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI: the scale the user chose for the screen
     UINT x = 0, y = 0;
     // Wine answers, and succeeds with, 0.
@@ -67,17 +64,14 @@ HMONITOR MonitorOf(HWND window) {
 }
 
 void EnableFrameScaling(HWND window) {
-    using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
-    static const auto enable =
-        reinterpret_cast<EnableNonClientDpiScaling>(User32Function("EnableNonClientDpiScaling"));
+    static const auto enable = User32Function<BOOL WINAPI(HWND)>("EnableNonClientDpiScaling");
     // Where it fails, the frame keeps the size it was made with, as before Windows 10.
     if (enable) enable(window);
 }
 
 SIZE WindowSize(SIZE client, DWORD style, int dpi) {
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi =
-        reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi"));
+        User32Function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
     RECT frame{0, 0, client.cx, client.cy};
     if (adjustForDpi)
         adjustForDpi(&frame, style, FALSE, 0, UINT(dpi));

@@ -8,9 +8,8 @@ namespace os {
 void RestrictDllSearchToSystemFolder() {
     // Looked up, not imported: Windows 7 without its update lacks it, and one missing import
     // keeps the whole program from loading.
-    using SetDefault = BOOL(WINAPI*)(DWORD);
-    auto setDefault = reinterpret_cast<SetDefault>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    auto setDefault =
+        Lookup<BOOL WINAPI(DWORD)>(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
     if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
     // Takes the current folder out of the search at least.
     SetDllDirectoryW(L"");

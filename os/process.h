@@ -13,6 +13,13 @@ void RestrictDllSearchToSystemFolder();
 // system would otherwise be looked for beside the program first.
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// A function of a DLL that is looked up, not imported, so that the program starts where the DLL
+// or the function is missing, or without loading the DLL at all; null where there is none.
+template <class Function> Function* Lookup(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                  : nullptr;
+}
+
 [[noreturn]] void Exit(int status);
 
 } // namespace os

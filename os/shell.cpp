@@ -1,6 +1,7 @@
 #include "os/shell.h"
 
 #include "os/files.h"
+#include "os/process.h"
 #include "os/text.h"
 
 #include <windows.h>
@@ -12,6 +13,12 @@ namespace os {
 namespace {
 
 bool ShellStart(const std::string& name) {
+    // Loaded at the first start, not with the program: the shell's DLLs are a large part of a
+    // start's memory, and most runs start nothing through the shell.
+    // Looked up at each start, so that a failure leaves its own reason.
+    auto shellExecuteEx =
+        Lookup<decltype(ShellExecuteExW)>(LoadSystemLibrary(L"shell32.dll"), "ShellExecuteExW");
+    if (!shellExecuteEx) return false;
     std::wstring path = FullPath(Widen(name));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
@@ -20,7 +27,7 @@ bool ShellStart(const std::string& name) {
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     info.lpFile = path.c_str();
     info.nShow = SW_SHOW;
-    return ShellExecuteExW(&info);
+    return shellExecuteEx(&info);
 }
 
 } // namespace

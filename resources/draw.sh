@@ -4,10 +4,11 @@
 #   glyph.bmp     23 x 26,  24-bit BMP: the round button face (background #F0F0F0 is see-through)
 #   welcome.ico   16, 20, 24, 32 and 48 pixels square, 256-colour icon with a transparency mask
 # and the artwork and the glyph again for screens at 150 % and 200 % (144 and 192 dpi), drawn
-# afresh at that size rather than stretched, as 24-bit PNG to keep the program small:
+# afresh at that size rather than stretched, as 24-bit PNG:
 #   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
 # write_icon.py beside it writes the icon file, write_png.py the PNGs, and check_pictures.py
-# checks every picture (the tests run it too).
+# checks every picture (the tests run it too). The build turns each drawing into the form the
+# program reads with write_picture.py.
 # Usage: bash resources/draw.sh
 # Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
 # same on every run.

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a 24-bit PNG whose rows are all unfiltered (filter type 0). ImageMagick picks a filter
-per row, mostly Paeth, whose undoing takes the program a third of its decoding time; unfiltered,
-these pictures decode that much faster and grow by a few percent. Only IHDR, IDAT and IEND, so
-the file is the same on every run.
+"""Writes a 24-bit PNG whose rows are all unfiltered (filter type 0), so that write_picture.py
+reads it with zlib alone, where ImageMagick would pick a filter for each row. Only IHDR, IDAT and
+IEND, so the file is the same on every run.
 
 Usage: write_png.py RGB WIDTH HEIGHT PNG
   RGB  the pixels, 8 bits a channel, rows top-down

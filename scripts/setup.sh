@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 fonts-wine fonts-liberation libxrender1:i386
   xvfb xauth x11-utils imagemagick
-  googletest libstb-dev
+  googletest libz-mingw-w64-dev
   groff ghostscript
   python3 fonts-dejavu-core fonts-urw-base35
   clang-format

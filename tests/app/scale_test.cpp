@@ -2,6 +2,7 @@
 // them, and checked against their layouts scaled from 96 dpi.
 #include "forms/application.h"
 #include "forms/picture.h"
+#include "os/process.h"
 #include "os/text.h"
 #include "support/rig.h"
 #include "windows/Unit1.h"
@@ -120,9 +121,8 @@ void ExpectHintsInTheSystemsHintFontAt(const TForm& form, int dpi) {
     LOGFONTW font{};
     ASSERT_TRUE(
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hints, WM_GETFONT, 0, 0)), sizeof font, &font));
-    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
-    auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    auto forDpi = os::Lookup<BOOL WINAPI(UINT, UINT, void*, UINT, UINT)>(GetModuleHandleW(L"user32.dll"),
+                                                                         "SystemParametersInfoForDpi");
     ASSERT_TRUE(forDpi);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -372,9 +372,8 @@ TEST_F(Scaling, AShownWindowMovedToAnotherScaleTakesTheSuggestedRectAndRescales)
 // design, inside the frame the system gives the window's style at that dpi.
 TEST_F(Scaling, AWindowAnswersTheSizeItTakesAtAnotherScaleToThePixel) {
     constexpr UINT kGetDpiScaledSize = 0x02E4;
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    auto adjustForDpi = os::Lookup<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>(
+        GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
     ASSERT_TRUE(adjustForDpi);
     for (TForm* form : Forms())
         for (int dpi : {96, 120, 144, 168, 192, 240}) {
@@ -460,7 +459,7 @@ TEST_F(Scaling, TheArtworkAndTheGlyphComeAtTheirDesignSizeScaled) {
     } pictures[] = {{"ARTWORK", {448, 335}}, {"GLYPH", {23, 26}}};
     for (int dpi : {96, 120, 144, 168, 192, 240})
         for (const auto& picture : pictures) {
-            SIZE size = SizeOf(LoadPicture(picture.name, dpi));
+            SIZE size = SizeOf(LoadPicture(picture.name, dpi).bitmap);
             EXPECT_EQ(size.cx, AtDpi(picture.design.cx, dpi)) << picture.name << " at " << dpi;
             EXPECT_EQ(size.cy, AtDpi(picture.design.cy, dpi)) << picture.name << " at " << dpi;
         }

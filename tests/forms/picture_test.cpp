@@ -1,12 +1,12 @@
 // Pictures for every screen scale: which drawing serves a dpi, smooth scaling with a
 // see-through colour, a drawing painted exactly as drawn, and what happens when a picture is
-// missing or broken, read at once or ahead on another thread.
+// missing or broken.
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/picture.h"
 #include "os/failure.h"
 
-#include <array>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <span>
@@ -19,7 +19,7 @@ namespace {
 
 using forms::Pixels;
 
-constexpr uint32_t kKey = 0x0B2A4A, kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr uint32_t kClear = forms::kSeeThrough, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGrey = 0xFF808080;
 
 TEST(Picture, TheDrawingForTheDpiElseTheNearestLargerElseTheLargest) {
     const int drawn[] = {96, 144, 192};
@@ -34,23 +34,27 @@ TEST(Picture, TheDrawingForTheDpiElseTheNearestLargerElseTheLargest) {
     for (const auto& c : cases) EXPECT_EQ(forms::VariantFor(c.dpi, c.drawn), c.variant) << c.dpi;
 }
 
-TEST(Picture, ScalingDownAveragesWhatEachPixelCoversLeavingOutTheSeeThroughColour) {
+TEST(Picture, ScalingDownAveragesWhatEachPixelCoversLeavingOutTheSeeThroughOnes) {
+    // Rows from the bottom.
     const Pixels source{4,
                         4,
-                        {kWhite, kWhite, kBlack, kBlack, //
-                         kWhite, kWhite, kBlack, kBlack, //
+                        {kClear, kClear, kBlack, kBlack, //
                          kWhite, kBlack, kBlack, kBlack, //
-                         kKey, kKey, kBlack, kBlack}};
+                         kWhite, kWhite, kBlack, kBlack, //
+                         kWhite, kWhite, kBlack, kBlack}};
     Pixels scaled = forms::ScaleSmoothly(source, 2, 2);
     // Bottom left: half see-through, half white and black; a half is not more than half.
-    EXPECT_EQ(scaled.data, (std::vector<uint32_t>{kWhite, kBlack, 0x808080, kBlack}));
+    EXPECT_EQ(scaled.data, (std::vector<uint32_t>{kGrey, kBlack, kWhite, kBlack}));
+    // Black stays black, and opaque, over any averaging.
+    EXPECT_EQ(forms::ScaleSmoothly(Pixels{3, 1, {kBlack, kBlack, kBlack}}, 2, 1).data,
+              (std::vector<uint32_t>{kBlack, kBlack}));
 }
 
-TEST(Picture, TheSeeThroughFrameStaysOneExactColourWhicheverWayItIsScaled) {
-    constexpr uint32_t kInside = 0x336699;
+TEST(Picture, TheSeeThroughFrameStaysExactlySeeThroughWhicheverWayItIsScaled) {
+    constexpr uint32_t kInside = 0xFF336699;
     Pixels source{6, 6, std::vector<uint32_t>(36, kInside)};
     for (int i = 0; i < 6; ++i)
-        source.data[i] = source.data[30 + i] = source.data[6 * i] = source.data[6 * i + 5] = kKey;
+        source.data[i] = source.data[30 + i] = source.data[6 * i] = source.data[6 * i + 5] = kClear;
     auto inFrame = [](int i, int size) {
         int under = (2 * i + 1) * 6 / (2 * size); // the source pixel under the middle of pixel i
         return under == 0 || under == 5;
@@ -59,14 +63,39 @@ TEST(Picture, TheSeeThroughFrameStaysOneExactColourWhicheverWayItIsScaled) {
         Pixels scaled = forms::ScaleSmoothly(source, size, size);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                EXPECT_EQ(scaled.data[y * size + x], inFrame(x, size) || inFrame(y, size) ? kKey : kInside)
+                EXPECT_EQ(scaled.data[y * size + x], inFrame(x, size) || inFrame(y, size) ? kClear : kInside)
                     << size << ": " << x << ", " << y;
     }
 }
 
-TEST(Picture, ABlendThatHitsTheSeeThroughColourStillShows) {
-    const Pixels source{2, 2, {kKey - 0x010101, kKey + 0x010101, kKey, kKey}};
-    EXPECT_EQ(forms::ScaleSmoothly(source, 1, 1).data, std::vector<uint32_t>{kKey ^ 1});
+// What is copied rather than blended: the inside left when see-through edges are peeled off, as
+// long as no see-through pixel is left in it. Rows from the bottom; the rectangle from the top.
+TEST(Picture, OnlyTheOpaqueInsideIsCopiedRatherThanBlended) {
+    constexpr uint32_t o = kWhite, _ = kClear;
+    const struct {
+        const char* what;
+        Pixels pixels;
+        RECT opaque;
+    } cases[] = {
+        {"all opaque", {3, 2, {o, o, o, o, o, o}}, {0, 0, 3, 2}},
+        {"a frame, one wider at the top",
+         {4, 5, {_, _, _, _, _, o, o, _, _, o, o, _, _, _, _, _, _, _, _, _}},
+         {1, 2, 3, 4}},
+        {"a round shape", {4, 4, {_, o, o, _, o, o, o, o, o, o, o, o, _, o, o, _}}, {0, 1, 4, 3}},
+        {"a notch, peeled off", {4, 4, {_, _, _, _, _, o, _, _, _, o, o, _, _, _, _, _}}, {1, 1, 3, 2}},
+        {"a hole inside a frame",
+         {5, 5, {_, _, _, _, _, _, o, o, o, _, _, o, _, o, _, _, o, o, o, _, _, _, _, _, _}},
+         {}},
+        {"see-through in the middle", {3, 3, {o, o, o, o, _, o, o, o, o}}, {}},
+        {"all see-through", {2, 2, {_, _, _, _}}, {}},
+    };
+    for (const auto& c : cases) {
+        const RECT opaque = forms::ToPicture(c.pixels).opaque;
+        EXPECT_EQ(opaque.left, c.opaque.left) << c.what;
+        EXPECT_EQ(opaque.top, c.opaque.top) << c.what;
+        EXPECT_EQ(opaque.right, c.opaque.right) << c.what;
+        EXPECT_EQ(opaque.bottom, c.opaque.bottom) << c.what;
+    }
 }
 
 SIZE SizeOf(const os::UniqueBitmap& bitmap) {
@@ -88,7 +117,7 @@ TEST_F(PictureFile, OneDrawnOnlyAtTheDesignScaleIsScaledFromIt) {
         SIZE size;
     } cases[] = {{72, {17, 20}}, {96, {23, 26}}, {120, {29, 33}}, {144, {35, 39}}};
     for (const auto& c : cases) {
-        SIZE size = SizeOf(forms::LoadPicture("GLYPH", c.dpi));
+        SIZE size = SizeOf(forms::LoadPicture("GLYPH", c.dpi).bitmap);
         EXPECT_EQ(size.cx, c.size.cx) << c.dpi;
         EXPECT_EQ(size.cy, c.size.cy) << c.dpi;
     }
@@ -98,27 +127,24 @@ TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
     const struct {
         const char* name;
         int dpi;
-        bool prepared;
         const char* named;
-    } cases[] = {{"NOSUCH", 96, false, "NOSUCH"},
-                 {"NOSUCH", 144, false, "NOSUCH"},
-                 {"BROKEN", 144, false, "BROKEN_144"},
-                 {"NOSUCH", 144, true, "NOSUCH"},
-                 {"BROKEN", 144, true, "BROKEN_144"}};
+        const char* reason; // besides the system's own, for a missing one
+    } cases[] = {{"NOSUCH", 96, "NOSUCH", ""},
+                 {"NOSUCH", 144, "NOSUCH", ""},
+                 {"BROKEN", 144, "BROKEN_144", "It is not a 32-bit bitmap with its rows from the bottom."},
+                 {"BROKEN", 192, "BROKEN_192", "Its pixels are damaged (data error)."}};
     for (const auto& c : cases) {
-        // Read ahead, the failure comes when the picture is loaded.
-        if (c.prepared) forms::PreparePictures(std::array{c.name}, c.dpi);
         try {
             forms::LoadPicture(c.name, c.dpi);
             ADD_FAILURE() << c.name << " at " << c.dpi << " loaded";
         } catch (const os::Failure& error) {
-            // The decoder's own reason follows for a broken one.
             EXPECT_THAT(error.what(),
                         testing::StartsWith(std::string("Could not load the picture ") + c.named + ":\n"));
+            EXPECT_THAT(error.what(), testing::HasSubstr(c.reason));
         }
     }
     // Its design drawing is sound.
-    EXPECT_EQ(SizeOf(forms::LoadPicture("BROKEN", 96)).cx, 23);
+    EXPECT_EQ(SizeOf(forms::LoadPicture("BROKEN", 96).bitmap).cx, 23);
 }
 
 constexpr uint32_t kMagenta = 0xFF00FF;
@@ -170,12 +196,8 @@ Pixels ReadBitmap(const wchar_t* resource) {
     return pixels;
 }
 
-// What an image control paints over a magenta background.
-Pixels Painted(const char* picture, int dpi, SIZE size) {
-    const forms::ControlRow row{
-        .kind = forms::Kind::Image, .name = "Image1", .rect = {0, 0, 1, 1}, .picture = picture};
-    forms::TImage image(row);
-    image.ScaleTo(dpi);
+// What is painted over a magenta background, rows from the top.
+Pixels PaintedOnMagenta(SIZE size, const std::function<void(HDC)>& paint) {
     BITMAPINFO format{};
     format.bmiHeader = {sizeof format.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
@@ -184,7 +206,7 @@ Pixels Painted(const char* picture, int dpi, SIZE size) {
     HGDIOBJ old = SelectObject(dc, canvas.get());
     auto* canvasPixels = static_cast<uint32_t*>(bits);
     std::fill(canvasPixels, canvasPixels + size.cx * size.cy, kMagenta);
-    image.Paint(dc);
+    paint(dc);
     GdiFlush();
     Pixels painted{size.cx, size.cy, std::vector<uint32_t>(canvasPixels, canvasPixels + size.cx * size.cy)};
     SelectObject(dc, old);
@@ -194,20 +216,20 @@ Pixels Painted(const char* picture, int dpi, SIZE size) {
 }
 
 // Pixel for pixel as drawn, wherever it is not the see-through colour, the bottom-left pixel's:
-// nothing shifted, mixed or swapped. With the 144 dpi drawing read ahead on another thread, too.
+// nothing shifted, mixed or swapped.
 TEST_F(PictureFile, ADrawingIsPaintedAsDrawnLeavingOutItsSeeThroughColour) {
     const struct {
         int dpi;
-        bool prepared;
         Pixels drawn;
-    } cases[] = {{96, false, ReadBitmap(L"DRAWN")},
-                 {144, false, ReadPng(L"DRAWN_144")},
-                 {144, true, ReadPng(L"DRAWN_144")}};
+    } cases[] = {{96, ReadBitmap(L"DRAWN")}, {144, ReadPng(L"DRAWN_144")}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dpi << (c.prepared ? ", prepared" : ""));
+        SCOPED_TRACE(c.dpi);
         ASSERT_FALSE(c.drawn.data.empty());
-        if (c.prepared) forms::PreparePictures(std::array{"DRAWN"}, c.dpi);
-        Pixels painted = Painted("DRAWN", c.dpi, {c.drawn.width, c.drawn.height});
+        const forms::ControlRow row{
+            .kind = forms::Kind::Image, .name = "Image1", .rect = {0, 0, 1, 1}, .picture = "DRAWN"};
+        forms::TImage image(row);
+        image.ScaleTo(c.dpi);
+        Pixels painted = PaintedOnMagenta({c.drawn.width, c.drawn.height}, [&](HDC dc) { image.Paint(dc); });
         const uint32_t seeThrough = c.drawn.data[size_t(c.drawn.height - 1) * c.drawn.width];
         size_t shown = 0, wrong = 0;
         for (size_t i = 0; i < painted.data.size(); ++i) {
@@ -219,6 +241,41 @@ TEST_F(PictureFile, ADrawingIsPaintedAsDrawnLeavingOutItsSeeThroughColour) {
         // The glyph is a round button on its see-through background: it has pixels of both.
         EXPECT_GT(shown, 0u);
         EXPECT_LT(shown, painted.data.size());
+    }
+}
+
+// Copied inside and blended around, or blended whole: the same pixels, in the middle of a larger
+// target and clipped to a smaller one.
+TEST(Picture, APictureIsPaintedCentredAndClippedWhateverItsOpaqueInside) {
+    constexpr uint32_t o = 0xFF336699, w = kWhite, _ = kClear;
+    const Pixels frame{4, 3, {_, _, _, _, _, o, w, _, _, _, _, _}};
+    const Pixels hole{3, 3, {o, o, o, o, _, w, o, o, o}};
+    const struct {
+        const Pixels& pixels;
+        RECT target;
+        SIZE canvas;
+    } cases[] = {{frame, {0, 0, 4, 3}, {4, 3}},
+                 {frame, {1, 1, 7, 6}, {8, 7}},
+                 {hole, {0, 0, 3, 3}, {3, 3}},
+                 {hole, {0, 0, 2, 3}, {3, 3}}};
+    for (const auto& c : cases) {
+        const forms::Picture picture = forms::ToPicture(c.pixels);
+        Pixels painted =
+            PaintedOnMagenta(c.canvas, [&](HDC dc) { forms::DrawPicture(dc, picture, c.target); });
+        const int left = c.target.left + (c.target.right - c.target.left - c.pixels.width) / 2;
+        const int top = c.target.top + (c.target.bottom - c.target.top - c.pixels.height) / 2;
+        for (int y = 0; y < c.canvas.cy; ++y)
+            for (int x = 0; x < c.canvas.cx; ++x) {
+                const int px = x - left,
+                          row = c.pixels.height - 1 - (y - top); // the picture's rows from the bottom
+                const bool inside = x >= c.target.left && x < c.target.right && y >= c.target.top &&
+                                    y < c.target.bottom && px >= 0 && px < c.pixels.width && row >= 0 &&
+                                    row < c.pixels.height;
+                const uint32_t drawn = inside ? c.pixels.data[size_t(row) * c.pixels.width + px] : kClear;
+                EXPECT_EQ(painted.data[size_t(y) * c.canvas.cx + x],
+                          drawn == kClear ? kMagenta : drawn & 0xFFFFFF)
+                    << c.pixels.width << " x " << c.pixels.height << " at " << x << ", " << y;
+            }
     }
 }
 
