@@ -408,8 +408,14 @@ void TForm::Close() {
 void TForm::Paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(Handle(), &paint);
+    // Ended when a control fails to paint too: a window left invalid would be painted, and the
+    // failure reported, again and again.
+    struct Ending {
+        HWND window;
+        PAINTSTRUCT& paint;
+        ~Ending() { EndPaint(window, &paint); }
+    } ending{Handle(), paint};
     for (const auto& control : controls_) control->Paint(dc);
-    EndPaint(Handle(), &paint);
 }
 
 void TForm::Activate(bool active) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+// zlib reads the pictures where they are, in the program file.
+#define ZLIB_CONST
 #include <zlib.h>
 
 namespace forms {
@@ -18,6 +21,8 @@ namespace {
 constexpr int kFurtherDpis[] = {144, 192};
 // Wide enough for any screen, small enough that no size overflows.
 constexpr LONG kLargestSide = 16384;
+// What a paint holds of a picture at a time.
+constexpr int kStripBytes = 256 * 1024;
 
 HMODULE Program() { return GetModuleHandleW(nullptr); }
 
@@ -33,20 +38,13 @@ os::Failure Unreadable(const std::string& picture, const std::string& why) {
     return os::Failure("Could not load the picture " + picture + ":\n" + why);
 }
 
-// A picture as stored: its bitmap's header, and the pixels compressed.
-struct Stored {
-    BITMAPINFOHEADER header{};
-    const Bytef* pixels = nullptr;
-    uLong size = 0;
-};
-
 Stored Open(const std::string& picture) {
     HRSRC found = Find(picture);
     if (!found) throw os::LastFailure("load the picture " + picture);
     const auto* data = static_cast<const Bytef*>(LockResource(LoadResource(Program(), found)));
     DWORD size = SizeofResource(Program(), found);
     if (!data || size < sizeof(BITMAPINFOHEADER)) throw Unreadable(picture, "It is cut short.");
-    Stored stored;
+    Stored stored{picture};
     std::memcpy(&stored.header, data, sizeof stored.header);
     const BITMAPINFOHEADER& h = stored.header;
     if (h.biSize != sizeof h || h.biWidth <= 0 || h.biWidth > kLargestSide || h.biHeight <= 0 ||
@@ -70,30 +68,54 @@ os::UniqueBitmap NewBitmap(int width, int height, uint32_t** pixels) {
     return bitmap;
 }
 
-// Straight into the bitmap: nothing in between to convert or to free.
-os::UniqueBitmap Inflate(const std::string& picture) {
-    Stored stored = Open(picture);
-    uint32_t* pixels = nullptr;
-    os::UniqueBitmap bitmap = NewBitmap(stored.header.biWidth, stored.header.biHeight, &pixels);
-    uLongf size = stored.header.biSizeImage;
-    int result = uncompress(reinterpret_cast<Bytef*>(pixels), &size, stored.pixels, stored.size);
-    if (result != Z_OK || size != stored.header.biSizeImage)
-        throw Unreadable(picture, std::string("Its pixels are damaged (") +
-                                      (result == Z_OK ? "too few" : zError(result)) + ").");
-    return bitmap;
-}
+// A stored picture's pixels, inflated rows at a time from the bottom.
+class Inflater {
+public:
+    explicit Inflater(const Stored& stored) : stored_(stored) {
+        stream_.next_in = stored.pixels;
+        stream_.avail_in = uInt(stored.size);
+        if (int result = inflateInit(&stream_); result != Z_OK) throw Damaged(Why(result));
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() { inflateEnd(&stream_); }
+
+    void Next(uint32_t* pixels, int rows) {
+        stream_.next_out = reinterpret_cast<Bytef*>(pixels);
+        stream_.avail_out = uInt(rows) * uInt(stored_.header.biWidth) * 4;
+        int result = Z_OK;
+        while (stream_.avail_out > 0 && result == Z_OK) result = inflate(&stream_, Z_NO_FLUSH);
+        if (stream_.avail_out > 0) throw Damaged(result == Z_STREAM_END ? "too few of them" : Why(result));
+    }
+
+    // Past the last row: the stream ends there, and its check sum holds.
+    void End() {
+        Bytef beyond = 0;
+        stream_.next_out = &beyond;
+        stream_.avail_out = 1;
+        int result = inflate(&stream_, Z_FINISH);
+        if (result != Z_STREAM_END || stream_.avail_out == 0)
+            throw Damaged(stream_.avail_out == 0 ? "too many of them" : Why(result));
+    }
+
+private:
+    std::string Why(int result) const {
+        if (result == Z_BUF_ERROR) return "cut short"; // the data ended with pixels still to come
+        return stream_.msg ? stream_.msg : zError(result);
+    }
+
+    os::Failure Damaged(const std::string& why) const {
+        return Unreadable(stored_.name, "Its pixels are damaged: " + why + ".");
+    }
+
+    const Stored& stored_;
+    z_stream stream_{};
+};
 
 BITMAP InfoOf(HBITMAP bitmap) {
     BITMAP info{};
     GetObjectW(bitmap, sizeof info, &info);
     return info;
-}
-
-Pixels PixelsOf(HBITMAP bitmap) {
-    const BITMAP info = InfoOf(bitmap);
-    const auto* bits = static_cast<const uint32_t*>(info.bmBits);
-    return {info.bmWidth, info.bmHeight,
-            std::vector<uint32_t>(bits, bits + size_t(info.bmWidth) * info.bmHeight)};
 }
 
 // Along one axis: the source pixels that a new pixel covers, from the first, and how much of each.
@@ -141,22 +163,86 @@ RECT OpaqueInside(const uint32_t* pixels, int width, int height) {
     return {left, height - top, right, height - bottom};
 }
 
-Picture ToPicture(os::UniqueBitmap bitmap) {
-    const BITMAP info = InfoOf(bitmap.get());
-    RECT opaque = OpaqueInside(static_cast<const uint32_t*>(info.bmBits), info.bmWidth, info.bmHeight);
-    return {std::move(bitmap), opaque};
+// A bitmap selected into a memory DC of its own, for as long as this lives.
+class Selected {
+public:
+    Selected(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
+        if (!dc_) throw os::LastFailure("draw a picture");
+        old_ = SelectObject(dc_, bitmap);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+    ~Selected() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+// Drawing clipped to a rectangle, for as long as this lives.
+class Clipped {
+public:
+    Clipped(HDC dc, const RECT& clip) : dc_(dc), saved_(SaveDC(dc)) {
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    }
+    Clipped(const Clipped&) = delete;
+    Clipped& operator=(const Clipped&) = delete;
+    ~Clipped() { RestoreDC(dc_, saved_); }
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+// GDI's own export: AlphaBlend would bring in msimg32.dll, which the loader looks for in the
+// program's folder first.
+void Blend(HDC dc, POINT at, HDC source, int from, const RECT& part) {
+    if (IsRectEmpty(&part)) return;
+    const int width = part.right - part.left, height = part.bottom - part.top;
+    GdiAlphaBlend(dc, at.x + part.left, at.y + part.top, width, height, source, part.left, from + part.top,
+                  width, height, {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
 }
 
-void Blend(HDC dc, int x, int y, HDC source, const RECT& part) {
-    if (IsRectEmpty(&part)) return;
-    GdiAlphaBlend(dc, x + part.left, y + part.top, part.right - part.left, part.bottom - part.top, source,
-                  part.left, part.top, part.right - part.left, part.bottom - part.top,
-                  {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+// Draws the rows of the source from row `from` on, the opaque inside of them copied: blending
+// costs ten times a copy, so only the see-through edges around it are blended.
+void DrawPart(HDC dc, POINT at, HDC source, int from, SIZE size, const RECT& in) {
+    if (IsRectEmpty(&in)) return Blend(dc, at, source, from, {0, 0, size.cx, size.cy});
+    BitBlt(dc, at.x + in.left, at.y + in.top, in.right - in.left, in.bottom - in.top, source, in.left,
+           from + in.top, SRCCOPY);
+    Blend(dc, at, source, from, {0, 0, size.cx, in.top});
+    Blend(dc, at, source, from, {0, in.bottom, size.cx, size.cy});
+    Blend(dc, at, source, from, {0, in.top, in.left, in.bottom});
+    Blend(dc, at, source, from, {in.right, in.top, size.cx, in.bottom});
+}
+
+// Inflated a strip of rows at a time, as a paint needs them: the whole picture is never held.
+void DrawStored(HDC dc, POINT at, const Stored& stored) {
+    const int width = stored.header.biWidth, height = stored.header.biHeight;
+    const int rows = std::clamp(kStripBytes / (width * 4), 1, height);
+    uint32_t* pixels = nullptr;
+    os::UniqueBitmap strip = NewBitmap(width, rows, &pixels);
+    Selected source(dc, strip.get());
+    Inflater inflater(stored);
+    // The rows come from the bottom; each strip's fill the bottom of the strip's bitmap.
+    for (int below = 0; below < height;) {
+        const int count = std::min(rows, height - below);
+        GdiFlush(); // done drawing the last strip from these pixels
+        inflater.Next(pixels, count);
+        DrawPart(dc, {at.x, at.y + height - below - count}, source.dc(), rows - count, {width, count},
+                 OpaqueInside(pixels, width, count));
+        below += count;
+    }
+    inflater.End();
 }
 
 } // namespace
 
 SIZE PictureSize(const Picture& picture) {
+    if (picture.stored) return {picture.stored->header.biWidth, picture.stored->header.biHeight};
     const BITMAP info = InfoOf(picture.bitmap.get());
     return {info.bmWidth, info.bmHeight};
 }
@@ -164,37 +250,30 @@ SIZE PictureSize(const Picture& picture) {
 Picture ToPicture(const Pixels& pixels) {
     Check(pixels.data.size() == size_t(pixels.width) * pixels.height,
           "A picture has fewer pixels than its size says.");
+    Picture picture;
     uint32_t* bits = nullptr;
-    os::UniqueBitmap bitmap = NewBitmap(pixels.width, pixels.height, &bits);
+    picture.bitmap = NewBitmap(pixels.width, pixels.height, &bits);
     std::copy(pixels.data.begin(), pixels.data.end(), bits);
-    return ToPicture(std::move(bitmap));
+    picture.opaque = OpaqueInside(bits, pixels.width, pixels.height);
+    return picture;
 }
 
 void DrawPicture(HDC dc, const Picture& picture, const RECT& target) {
     const SIZE size = PictureSize(picture);
-    const int x = target.left + (target.right - target.left - size.cx) / 2;
-    const int y = target.top + (target.bottom - target.top - size.cy) / 2;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, picture.bitmap.get());
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
-    // Blending costs ten times a copy: the opaque inside is copied, only the rest around it is
-    // blended. GDI's own export: AlphaBlend would bring in msimg32.dll, which the loader looks
-    // for in the program's folder first.
-    const RECT& in = picture.opaque;
-    if (IsRectEmpty(&in)) {
-        Blend(dc, x, y, memory, {0, 0, size.cx, size.cy});
-    } else {
-        BitBlt(dc, x + in.left, y + in.top, in.right - in.left, in.bottom - in.top, memory, in.left, in.top,
-               SRCCOPY);
-        Blend(dc, x, y, memory, {0, 0, size.cx, in.top});
-        Blend(dc, x, y, memory, {0, in.bottom, size.cx, size.cy});
-        Blend(dc, x, y, memory, {0, in.top, in.left, in.bottom});
-        Blend(dc, x, y, memory, {in.right, in.top, size.cx, in.bottom});
+    const POINT at{target.left + (target.right - target.left - size.cx) / 2,
+                   target.top + (target.bottom - target.top - size.cy) / 2};
+    Clipped clipped(dc, target);
+    if (picture.stored) {
+        if (picture.stored->damaged) return;
+        try {
+            return DrawStored(dc, at, *picture.stored);
+        } catch (const os::Failure&) {
+            picture.stored->damaged = true;
+            throw;
+        }
     }
-    RestoreDC(dc, saved);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    Selected source(dc, picture.bitmap.get());
+    DrawPart(dc, at, source.dc(), 0, size, picture.opaque);
 }
 
 int VariantFor(int dpi, std::span<const int> drawn) {
@@ -245,10 +324,14 @@ Picture LoadPicture(const char* name, int dpi) {
         if (Find(VariantName(name, further))) drawn.push_back(further);
     const BITMAPINFOHEADER design = Open(name).header;
     const int width = Scaled(int(design.biWidth), dpi), height = Scaled(int(design.biHeight), dpi);
-    os::UniqueBitmap bitmap = Inflate(VariantName(name, VariantFor(dpi, drawn)));
-    const BITMAP drawnSize = InfoOf(bitmap.get());
-    if (drawnSize.bmWidth == width && drawnSize.bmHeight == height) return ToPicture(std::move(bitmap));
-    return ToPicture(ScaleSmoothly(PixelsOf(bitmap.get()), width, height));
+    Stored variant = Open(VariantName(name, VariantFor(dpi, drawn)));
+    const BITMAPINFOHEADER& drawnSize = variant.header;
+    if (drawnSize.biWidth == width && drawnSize.biHeight == height) return {.stored = std::move(variant)};
+    Pixels pixels{drawnSize.biWidth, drawnSize.biHeight, std::vector<uint32_t>(drawnSize.biSizeImage / 4)};
+    Inflater inflater(variant);
+    inflater.Next(pixels.data.data(), pixels.height);
+    inflater.End();
+    return ToPicture(ScaleSmoothly(pixels, width, height));
 }
 
 } // namespace forms

@@ -5,15 +5,31 @@
 #include "os/handles.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace forms {
 
-// A picture ready to draw: its bitmap, 32 bits a pixel with alpha, and the rectangle inside it
-// that has no see-through pixels (maybe empty).
+// A picture in the program file: its bitmap's header, and its pixels compressed.
+struct Stored {
+    std::string name;
+    BITMAPINFOHEADER header{};
+    const unsigned char* pixels = nullptr;
+    unsigned long size = 0;
+    // Found by a paint, which reports it: not drawn again.
+    mutable bool damaged = false;
+};
+
+// A picture ready to draw.
 struct Picture {
-    os::UniqueBitmap bitmap;
+    // Drawn at the size wanted: read from the program file on each paint, a strip of rows at a
+    // time, and never held whole.
+    std::optional<Stored> stored;
+    // Else scaled from another drawing, and held: 32 bits a pixel with alpha, and the rectangle
+    // inside it that has no see-through pixels (maybe empty).
+    os::UniqueBitmap bitmap{};
     RECT opaque{};
 };
 
@@ -26,7 +42,7 @@ Picture LoadPicture(const char* name, int dpi);
 SIZE PictureSize(const Picture& picture);
 
 // Draws the picture centred in the target rectangle and clipped to it, leaving out its
-// see-through pixels.
+// see-through pixels. Throws an os::Failure when its stored pixels turn out damaged.
 void DrawPicture(HDC dc, const Picture& picture, const RECT& target);
 
 // Of the dpis a picture is drawn at, ascending: the one that serves a screen of the given dpi.

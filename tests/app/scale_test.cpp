@@ -446,12 +446,6 @@ TEST_F(Scaling, AtTheDefaultSchemeEveryWindowKeepsItsDesignedColours) {
     DeleteDC(dc);
 }
 
-SIZE SizeOf(const os::UniqueBitmap& bitmap) {
-    BITMAP info{};
-    GetObjectW(bitmap.get(), sizeof info, &info);
-    return {info.bmWidth, info.bmHeight};
-}
-
 TEST_F(Scaling, TheArtworkAndTheGlyphComeAtTheirDesignSizeScaled) {
     const struct {
         const char* name;
@@ -459,7 +453,7 @@ TEST_F(Scaling, TheArtworkAndTheGlyphComeAtTheirDesignSizeScaled) {
     } pictures[] = {{"ARTWORK", {448, 335}}, {"GLYPH", {23, 26}}};
     for (int dpi : {96, 120, 144, 168, 192, 240})
         for (const auto& picture : pictures) {
-            SIZE size = SizeOf(LoadPicture(picture.name, dpi).bitmap);
+            SIZE size = PictureSize(LoadPicture(picture.name, dpi));
             EXPECT_EQ(size.cx, AtDpi(picture.design.cx, dpi)) << picture.name << " at " << dpi;
             EXPECT_EQ(size.cy, AtDpi(picture.design.cy, dpi)) << picture.name << " at " << dpi;
         }

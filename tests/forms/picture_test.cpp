@@ -117,12 +117,13 @@ TEST_F(PictureFile, OneDrawnOnlyAtTheDesignScaleIsScaledFromIt) {
         SIZE size;
     } cases[] = {{72, {17, 20}}, {96, {23, 26}}, {120, {29, 33}}, {144, {35, 39}}};
     for (const auto& c : cases) {
-        SIZE size = SizeOf(forms::LoadPicture("GLYPH", c.dpi).bitmap);
+        SIZE size = forms::PictureSize(forms::LoadPicture("GLYPH", c.dpi));
         EXPECT_EQ(size.cx, c.size.cx) << c.dpi;
         EXPECT_EQ(size.cy, c.size.cy) << c.dpi;
     }
 }
 
+// BROKEN_192's pixels are read only when painted at 192 dpi, but at once where they are scaled.
 TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
     const struct {
         const char* name;
@@ -132,7 +133,7 @@ TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
     } cases[] = {{"NOSUCH", 96, "NOSUCH", ""},
                  {"NOSUCH", 144, "NOSUCH", ""},
                  {"BROKEN", 144, "BROKEN_144", "It is not a 32-bit bitmap with its rows from the bottom."},
-                 {"BROKEN", 192, "BROKEN_192", "Its pixels are damaged (data error)."}};
+                 {"BROKEN", 168, "BROKEN_192", "Its pixels are damaged: cut short."}};
     for (const auto& c : cases) {
         try {
             forms::LoadPicture(c.name, c.dpi);
@@ -144,7 +145,7 @@ TEST_F(PictureFile, AMissingOrBrokenPictureIsReportedByName) {
         }
     }
     // Its design drawing is sound.
-    EXPECT_EQ(SizeOf(forms::LoadPicture("BROKEN", 96).bitmap).cx, 23);
+    EXPECT_EQ(forms::PictureSize(forms::LoadPicture("BROKEN", 96)).cx, 23);
 }
 
 constexpr uint32_t kMagenta = 0xFF00FF;
@@ -216,17 +217,20 @@ Pixels PaintedOnMagenta(SIZE size, const std::function<void(HDC)>& paint) {
 }
 
 // Pixel for pixel as drawn, wherever it is not the see-through colour, the bottom-left pixel's:
-// nothing shifted, mixed or swapped.
+// nothing shifted, mixed or swapped, whether painted in one strip of rows or several.
 TEST_F(PictureFile, ADrawingIsPaintedAsDrawnLeavingOutItsSeeThroughColour) {
     const struct {
+        const char* picture;
         int dpi;
         Pixels drawn;
-    } cases[] = {{96, ReadBitmap(L"DRAWN")}, {144, ReadPng(L"DRAWN_144")}};
+    } cases[] = {{"DRAWN", 96, ReadBitmap(L"DRAWN")},
+                 {"DRAWN", 144, ReadPng(L"DRAWN_144")},
+                 {"ARTWORK", 96, ReadBitmap(L"ARTWORK")}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.dpi);
+        SCOPED_TRACE(testing::Message() << c.picture << " at " << c.dpi);
         ASSERT_FALSE(c.drawn.data.empty());
         const forms::ControlRow row{
-            .kind = forms::Kind::Image, .name = "Image1", .rect = {0, 0, 1, 1}, .picture = "DRAWN"};
+            .kind = forms::Kind::Image, .name = "Image1", .rect = {0, 0, 1, 1}, .picture = c.picture};
         forms::TImage image(row);
         image.ScaleTo(c.dpi);
         Pixels painted = PaintedOnMagenta({c.drawn.width, c.drawn.height}, [&](HDC dc) { image.Paint(dc); });
@@ -238,7 +242,8 @@ TEST_F(PictureFile, ADrawingIsPaintedAsDrawnLeavingOutItsSeeThroughColour) {
             wrong += painted.data[i] != (clear ? kMagenta : c.drawn.data[i]);
         }
         EXPECT_EQ(wrong, 0u);
-        // The glyph is a round button on its see-through background: it has pixels of both.
+        // The glyph is a round button on its see-through background, the artwork has a
+        // see-through frame: pixels of both.
         EXPECT_GT(shown, 0u);
         EXPECT_LT(shown, painted.data.size());
     }
@@ -277,6 +282,22 @@ TEST(Picture, APictureIsPaintedCentredAndClippedWhateverItsOpaqueInside) {
                     << c.pixels.width << " x " << c.pixels.height << " at " << x << ", " << y;
             }
     }
+}
+
+// Found only as it is painted: reported by that paint, and then left out, so that a window is not
+// painted, and the failure reported, again and again.
+TEST_F(PictureFile, PixelsFoundDamagedWhenPaintedAreReportedOnceAndLeftOut) {
+    const forms::Picture picture = forms::LoadPicture("BROKEN", 192);
+    const RECT target{0, 0, 46, 52};
+    try {
+        PaintedOnMagenta({46, 52}, [&](HDC dc) { forms::DrawPicture(dc, picture, target); });
+        ADD_FAILURE() << "damaged pixels painted";
+    } catch (const os::Failure& error) {
+        EXPECT_STREQ(error.what(),
+                     "Could not load the picture BROKEN_192:\nIts pixels are damaged: cut short.");
+    }
+    Pixels painted = PaintedOnMagenta({46, 52}, [&](HDC dc) { forms::DrawPicture(dc, picture, target); });
+    EXPECT_EQ(painted.data, std::vector<uint32_t>(46 * 52, kMagenta));
 }
 
 } // namespace
