@@ -1,8 +1,11 @@
 // The start-up benchmark's baseline: plain Win32 with no form library, in the shape of
 // welcome.exe's start. One visible 448 x 335 client window painting the artwork, four buttons,
-// and four hidden top-level windows.
+// and four hidden top-level windows. With --scaled it takes the screen's scale as welcome.exe
+// does: its windows grow by dpi / 96, and copies of the artwork cover the larger client area, so
+// that a paint copies as many pixels as a picture drawn for that scale would.
 #include <array>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <windows.h>
 
@@ -23,13 +26,18 @@ using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroye
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 HBITMAP artwork = nullptr; // owned by wWinMain
+int dpi = USER_DEFAULT_SCREEN_DPI;
+
+int Scaled(int pixels) { return MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI); }
 
 void Paint(HWND window) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, artwork);
-    BitBlt(dc, 0, 0, kClientWidth, kClientHeight, memory, 0, 0, SRCCOPY);
+    for (int y = 0; y < Scaled(kClientHeight); y += kClientHeight)
+        for (int x = 0; x < Scaled(kClientWidth); x += kClientWidth)
+            BitBlt(dc, x, y, kClientWidth, kClientHeight, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
     EndPaint(window, &paint);
@@ -59,7 +67,7 @@ bool Register(const wchar_t* name, WNDPROC procedure, HINSTANCE instance) {
 }
 
 HWND CreateFrame(const wchar_t* className, HINSTANCE instance) {
-    RECT frame{0, 0, kClientWidth, kClientHeight};
+    RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
     return CreateWindowExW(0, className, L"Minimal", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
@@ -68,7 +76,13 @@ HWND CreateFrame(const wchar_t* className, HINSTANCE instance) {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showCommand) {
+    if (std::wstring_view(arguments) == L"--scaled") {
+        SetProcessDPIAware();
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
     UniqueBitmap picture(
         static_cast<HBITMAP>(LoadImageW(instance, L"ARTWORK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     artwork = picture.get();
@@ -84,8 +98,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                                L"Exit"};
     for (int i = 0; i < 4; ++i)
         if (!CreateWindowExW(0, L"Button", kButtonTexts[i],
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 408, kButtonTops[i], 22, 21,
-                             main, reinterpret_cast<HMENU>(INT_PTR(100 + i)), instance, nullptr))
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Scaled(408),
+                             Scaled(kButtonTops[i]), Scaled(22), Scaled(21), main,
+                             reinterpret_cast<HMENU>(INT_PTR(100 + i)), instance, nullptr))
             return 1;
     std::array<UniqueWindow, 4> hidden;
     for (UniqueWindow& window : hidden) {

@@ -1,7 +1,9 @@
 // Start-up benchmark: launches welcome.exe and a minimal Win32 program of the same shape in turn,
 // and reports for each the time from CreateProcess to a visible front window in an idle process,
-// and the peak memory. Not a test: the goal check is for information, and only a failed launch
-// makes the exit status non-zero.
+// and the peak memory. The goal is against that minimal program. Two more launches of it show what
+// welcome.exe has to do besides: take the screen's scale (--scaled), and take version 6 of the
+// common controls too (its manifest). Not a test: the goal check is for information, and only a
+// failed launch makes the exit status non-zero.
 // Usage: bench_startup [LAUNCHES]   launches of each program, at least 20 (default 25)
 #include "support/rig.h"
 #include "support/welcome.h"
@@ -28,6 +30,7 @@ struct Subject {
     const char* name;
     std::wstring program;
     std::wstring frontClass;
+    std::wstring arguments{};
 };
 
 struct Sample {
@@ -50,7 +53,7 @@ double TicksToMilliseconds(LONGLONG ticks) {
 
 Sample Launch(const Subject& subject, const std::wstring& folder) {
     LONGLONG start = Ticks();
-    rig::Process process(subject.program, folder);
+    rig::Process process(subject.program, folder, {}, subject.arguments);
     if (!process.WaitForIdle()) throw std::runtime_error(std::string(subject.name) + " never went idle");
     HWND front = process.WaitForWindow(subject.frontClass);
     // A program may go idle once before it shows its window; it must be idle with it shown.
@@ -111,28 +114,37 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring package = program.substr(0, program.find_last_of(L'\\') + 1);
     const Subject welcomeExe{"welcome.exe", program, L"TForm1"};
     const Subject minimal{"minimal", rig::ProgramFolder() + L"bench_minimal.exe", L"BenchMinimal"};
+    const Subject scaled{"scaled", minimal.program, L"BenchMinimal", L"--scaled"};
+    const Subject manifested{"scaled+v6", rig::ProgramFolder() + L"bench_minimal_manifest.exe",
+                             L"BenchMinimal", L"--scaled"};
+    const Subject* const subjects[] = {&welcomeExe, &minimal, &scaled, &manifested};
 
     try {
         std::printf("welcome.exe size: %llu bytes\n",
                     static_cast<unsigned long long>(std::filesystem::file_size(welcomeExe.program)));
-        // Both start in the package folder. The first start of each warms the caches and is not counted.
-        Launch(welcomeExe, package);
-        Launch(minimal, package);
-        std::vector<Sample> welcomeSamples, minimalSamples;
-        for (int i = 0; i < launches; ++i) {
-            welcomeSamples.push_back(Launch(welcomeExe, package));
-            minimalSamples.push_back(Launch(minimal, package));
-        }
+        // All start in the package folder. The first start of each warms the caches and is not counted.
+        std::vector<std::vector<Sample>> samples(std::size(subjects));
+        for (const Subject* subject : subjects) Launch(*subject, package);
+        for (int i = 0; i < launches; ++i)
+            for (size_t s = 0; s < std::size(subjects); ++s)
+                samples[s].push_back(Launch(*subjects[s], package));
 
-        std::printf("%d launches of each, alternating, after one uncounted launch of each\n", launches);
+        std::printf("%d launches of each, in turn, after one uncounted launch of each\n", launches);
         std::printf("%-12s %8s %8s %8s %12s %12s\n", "", "median", "min", "max", "peak WS", "peak pagefile");
         std::printf("%-12s %8s %8s %8s %12s %12s\n", "", "ms", "ms", "ms", "KiB median", "KiB median");
-        PrintRow(welcomeExe.name, welcomeSamples);
-        PrintRow(minimal.name, minimalSamples);
+        for (size_t s = 0; s < std::size(subjects); ++s) PrintRow(subjects[s]->name, samples[s]);
+        std::printf("scaled: the minimal program at the screen's scale; scaled+v6: with welcome.exe's "
+                    "manifest too\n");
+        const std::vector<Sample>& welcomeSamples = samples[0];
+        const std::vector<Sample>& minimalSamples = samples[1];
         double timeRatio = MedianRatio(welcomeSamples, minimalSamples, &Sample::milliseconds);
         double memoryRatio = MedianRatio(welcomeSamples, minimalSamples, &Sample::peakWorkingSetKiB);
         std::printf("welcome/minimal, median of paired ratios: time %.3fx, peak working set %.3fx\n",
                     timeRatio, memoryRatio);
+        for (size_t s = 2; s < std::size(subjects); ++s)
+            std::printf("welcome/%s: time %.3fx, peak working set %.3fx\n", subjects[s]->name,
+                        MedianRatio(welcomeSamples, samples[s], &Sample::milliseconds),
+                        MedianRatio(welcomeSamples, samples[s], &Sample::peakWorkingSetKiB));
         std::printf("goal, within %.2fx: time %s, memory %s\n", kGoal, timeRatio <= kGoal ? "PASS" : "FAIL",
                     memoryRatio <= kGoal ? "PASS" : "FAIL");
         return 0;
