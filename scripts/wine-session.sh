@@ -41,6 +41,11 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Control Panel\International' /v sThousand /d , /f >/dev/null 2>&1
 fi
 
+# One server for the whole command. A server that a wine command starts ends as soon as its last
+# program has (Debian's starts with -p0), and a program that connects just then loses its
+# connection. -p only holds a server it starts itself, so the one left by the lines above must end
+# first.
+timeout 10 wineserver -w
 wineserver -p
 # Wine reads the scale when a program starts; set every time, so that no earlier one lingers.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WELCOME_DPI:-96}" /f >/dev/null 2>&1
@@ -49,5 +54,5 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WELCOM
 wine cmd /c exit >/dev/null 2>&1
 "$@"
 status=$?
-timeout 5 wineserver -w || wineserver -k
+wineserver -k
 exit $status
