@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 using forms::Application;
 
@@ -19,6 +20,10 @@ constexpr const char* kRunningName = "Veltara.Quarlo-5.Welcome";
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     os::RestrictDllSearchToSystemFolder();
+    // The copy that the installation starts with administrator rights, when another account's
+    // staging folder is in the way: it removes that folder, shows nothing and ends.
+    if (__argc == 2 && std::string_view(__argv[1]) == staging::kRemoveArgument)
+        return int(staging::RemoveFolderAsAdministrator());
     try {
         // One copy at a time, on the whole machine: two would clean and fill the staging folder,
         // and append to the answer file, at the same time. A second start in the same session

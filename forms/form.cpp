@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kDialogFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 // WM_GETDPISCALEDSIZE, which the headers hide below Windows 10.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
@@ -101,9 +102,9 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     // screen it is made on.
     HMONITOR monitor = MonitorOf(FrontWindow());
     dpi_ = MonitorDpi(monitor);
-    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
+    RECT frame = CentredFrame(ScaledClient(dpi_), FrameStyle(), dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
-    if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), kFrameStyle,
+    if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), FrameStyle(),
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
         throw os::LastFailure(std::string("create the window ") + form.caption);
@@ -267,12 +268,20 @@ void TForm::Place() {
         dpi_ = dpi;
         LayOut();
     }
-    RECT frame = CentredFrame(ScaledClient(dpi_), kFrameStyle, dpi_, monitor);
+    RECT frame = CentredFrame(ScaledClient(dpi_), FrameStyle(), dpi_, monitor);
     SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void TForm::ShowInPlaceOf(TForm* other) {
+    Show();
+    SetForegroundWindow(Handle());
+    if (other) other->Hide();
+}
+
+DWORD TForm::FrameStyle() const { return look_.dialog ? kDialogFrameStyle : kFrameStyle; }
 
 void TForm::ShowModal(TForm* inPlaceOf) {
     // Made before anything changes, so a failure to make it changes nothing.
@@ -291,9 +300,7 @@ void TForm::ShowModal(TForm* inPlaceOf) {
 
     modalDone_ = false;
     inModalLoop_ = true;
-    Show();
-    SetForegroundWindow(Handle());
-    if (inPlaceOf) inPlaceOf->Hide();
+    ShowInPlaceOf(inPlaceOf);
     MSG message{};
     while (!modalDone_) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -328,6 +335,11 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
+        // Esc, which the dialog keys send as IDCANCEL.
+        if (look_.dialog && LOWORD(wParam) == IDCANCEL && !lParam) {
+            Close();
+            return 0;
+        }
         // A handler that starts a program or shows a box serves messages meanwhile, and a second
         // click then would run it twice: clicks that come while one runs are dropped.
         if (HIWORD(wParam) == BN_CLICKED && lParam && !clicking_) {
@@ -386,7 +398,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // new scale, to the pixel, in place of the present size scaled. A maximised window keeps
         // the system's.
         if (IsZoomed(Handle())) break;
-        *reinterpret_cast<SIZE*>(lParam) = WindowSize(ScaledClient(int(wParam)), kFrameStyle, int(wParam));
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(ScaledClient(int(wParam)), FrameStyle(), int(wParam));
         return TRUE;
     case WM_DPICHANGED:
         // Moved to a screen of another scale; the system suggests the window's new place.

@@ -34,6 +34,9 @@ public:
     // hides once this one shows, so the program is never without a window on screen (nor the
     // foreground lost to another).
     void ShowModal(TForm* inPlaceOf = nullptr);
+    // Shows the form in front, then hides the other one, if any: the program keeps a window in
+    // sight, and the foreground.
+    void ShowInPlaceOf(TForm* other);
 
     HWND Handle() const { return window_.get(); }
     // A form makes its controls, hints and icon when it first shows, so that the hidden forms
@@ -90,6 +93,7 @@ private:
     void ChangeDpi(int dpi, const RECT& suggested);
     // Centred on the screen the front window is on, at that screen's scale.
     void Place();
+    DWORD FrameStyle() const;
     // Its client area at a dpi.
     SIZE ScaledClient(int dpi) const {
         return {Scaled(look_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};

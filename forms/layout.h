@@ -64,6 +64,8 @@ struct FormLook {
     int clientWidth, clientHeight;
     Face face = Face::ButtonFace;
     Font font = MsSansSerif8;
+    // A dialog: Esc closes it, and its frame has neither a sizing border nor a maximize box.
+    bool dialog = false;
 };
 
 } // namespace forms

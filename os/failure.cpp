@@ -7,7 +7,7 @@
 namespace os {
 
 Failure SystemFailure(std::string_view action, unsigned long code) {
-    return Failure("Could not " + std::string(action) + ":\n" + SystemErrorText(code));
+    return Failure("Could not " + std::string(action) + ":\n" + SystemErrorText(code), code);
 }
 
 Failure LastFailure(std::string_view action) { return SystemFailure(action, GetLastError()); }

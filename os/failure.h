@@ -10,7 +10,13 @@ namespace os {
 
 class Failure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Failure(const std::string& message, unsigned long code = 0)
+        : std::runtime_error(message), code_(code) {}
+    // The system's error code behind it, for a caller that acts on the reason; 0 when none.
+    unsigned long Code() const { return code_; }
+
+private:
+    unsigned long code_;
 };
 
 // "Could not <action>:" and the system's words for the error code on the next line.

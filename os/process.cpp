@@ -1,6 +1,7 @@
 #include "os/process.h"
 
 #include <cstdlib>
+#include <string>
 #include <windows.h>
 
 namespace os {
@@ -16,9 +17,20 @@ void RestrictDllSearchToSystemFolder() {
 }
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
-    // Windows 7 without its update refuses the flag: then nothing is loaded, never something
-    // found elsewhere.
+    // The update that brings the search flags brings AddDllDirectory with them.
+    if (!GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "AddDllDirectory"))
+        return LoadSystemLibraryByPath(name);
     return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+HMODULE LoadSystemLibraryByPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    // Altered search: what the DLL itself imports is looked for beside it, in the system folder,
+    // before the program's folder.
+    return LoadLibraryExW((std::wstring(folder) + L"\\" + name).c_str(), nullptr,
+                          LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void Exit(int status) { std::exit(status); }

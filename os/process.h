@@ -12,6 +12,9 @@ void RestrictDllSearchToSystemFolder();
 // process; null where the system has none of that name. A DLL that is not a known DLL on every
 // system would otherwise be looked for beside the program first.
 HMODULE LoadSystemLibrary(const wchar_t* name);
+// The same by its full path in the system folder: the way on Windows 7 without its loader update
+// (KB2533623), which refuses the search flags.
+HMODULE LoadSystemLibraryByPath(const wchar_t* name);
 
 // A function of a DLL that is looked up, not imported, so that the program starts where the DLL
 // or the function is missing, or without loading the DLL at all; null where there is none.

@@ -17,9 +17,16 @@ std::optional<Failure> Script::Start(const std::string& script) {
     UINT length = GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return LastFailure(action);
     std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
-    // /d: no AutoRun of the user's. The outer quotes are cmd's to strip, so the path keeps its
-    // own whatever characters it holds.
-    std::wstring commandLine = L"\"" + cmd + L"\" /d /c \"\"" + path + L"\"\"";
+    // /d: no AutoRun of the user's; /v:off: a "!" in the path stays as it is where delayed
+    // expansion is on by default. The outer quotes are cmd's to strip, so the path keeps its own
+    // whatever characters it holds.
+    std::wstring commandLine = L"\"" + cmd + L"\" /d /v:off /c \"\"" + path + L"\"\"";
+    auto create = [&](DWORD flags, PROCESS_INFORMATION& info) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        return CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                              CREATE_NO_WINDOW | flags, nullptr, nullptr, &startup, &info);
+    };
 
     job_.reset(CreateJobObjectW(nullptr, nullptr));
     if (!job_) return LastFailure(action);
@@ -31,25 +38,28 @@ std::optional<Failure> Script::Start(const std::string& script) {
     // Suspended until it is in the job, so nothing it starts escapes. Windows 7 cannot put a
     // process into a second job: where this program runs in one already, the script has to
     // break away from it, if that job lets it.
-    DWORD error = ERROR_SUCCESS;
+    DWORD firstError = ERROR_SUCCESS;
     for (DWORD breakaway : {DWORD(0), DWORD(CREATE_BREAKAWAY_FROM_JOB)}) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        // No folder given: it runs in ours, the installation package's.
-        if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                            CREATE_NO_WINDOW | CREATE_SUSPENDED | breakaway, nullptr, nullptr, &startup,
-                            &info))
-            return LastFailure(action);
+        if (!create(CREATE_SUSPENDED | breakaway, info)) {
+            if (!firstError) firstError = GetLastError();
+            continue;
+        }
         UniqueHandle process(info.hProcess), thread(info.hThread);
         if (AssignProcessToJobObject(job_.get(), process.get()) && ResumeThread(thread.get()) != DWORD(-1)) {
             process_ = std::move(process);
             return {};
         }
-        error = GetLastError();
+        if (!firstError) firstError = GetLastError();
         TerminateProcess(process.get(), 1);
     }
-    return SystemFailure(action, error);
+    // The job serves only the end of the script, which End then gives the script itself.
+    job_.reset();
+    PROCESS_INFORMATION info{};
+    if (!create(0, info)) return SystemFailure(action, firstError);
+    UniqueHandle thread(info.hThread);
+    process_.reset(info.hProcess);
+    return {};
 }
 
 unsigned long Script::ExitStatus() const {
@@ -58,9 +68,15 @@ unsigned long Script::ExitStatus() const {
     return status;
 }
 
-void Script::End() { TerminateJobObject(job_.get(), 1); }
+void Script::End() {
+    if (job_)
+        TerminateJobObject(job_.get(), 1);
+    else
+        TerminateProcess(process_.get(), 1);
+}
 
 void Script::Release() {
+    if (!job_) return;
     // Processes keep their job, but without the limit it no longer ends them with our handle.
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION none{};
     if (SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &none, sizeof none))

@@ -12,22 +12,26 @@ namespace os {
 
 namespace {
 
-bool ShellStart(const std::string& name) {
+bool Execute(SHELLEXECUTEINFOW& info) {
     // Loaded at the first start, not with the program: the shell's DLLs are a large part of a
     // start's memory, and most runs start nothing through the shell.
     // Looked up at each start, so that a failure leaves its own reason.
     auto shellExecuteEx =
         Lookup<decltype(ShellExecuteExW)>(LoadSystemLibrary(L"shell32.dll"), "ShellExecuteExW");
     if (!shellExecuteEx) return false;
-    std::wstring path = FullPath(Widen(name));
-    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     // No shell error dialogs of its own: the caller reports. NOASYNC because callers may end
     // the process right after the start.
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.lpFile = path.c_str();
+    info.fMask |= SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     info.nShow = SW_SHOW;
     return shellExecuteEx(&info);
+}
+
+bool ShellStart(const std::string& name) {
+    std::wstring path = FullPath(Widen(name));
+    SHELLEXECUTEINFOW info{};
+    info.lpFile = path.c_str();
+    return Execute(info);
 }
 
 } // namespace
@@ -40,6 +44,32 @@ std::optional<Failure> Start(const std::string& program) {
 std::optional<Failure> Open(const std::string& document) {
     if (ShellStart(document)) return {};
     return LastFailure("open " + document);
+}
+
+std::optional<Failure> StartThisProgramElevated(const std::string& arguments, HWND owner,
+                                                UniqueHandle& process) {
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+        if (length == 0) return LastFailure("find this program's file");
+        if (length < self.size()) {
+            self.resize(length);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    std::wstring parameters = Widen(arguments);
+    SHELLEXECUTEINFOW info{};
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.hwnd = owner;
+    info.lpVerb = L"runas";
+    info.lpFile = self.c_str();
+    info.lpParameters = parameters.c_str();
+    if (!Execute(info)) return LastFailure("start this program with administrator rights");
+    if (!info.hProcess)
+        return SystemFailure("start this program with administrator rights", ERROR_INVALID_HANDLE);
+    process.reset(info.hProcess);
+    return {};
 }
 
 } // namespace os

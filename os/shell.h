@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs and opening documents through the shell.
 #include "os/failure.h"
+#include "os/handles.h"
 
 #include <optional>
 #include <string>
@@ -13,5 +14,9 @@ namespace os {
 std::optional<Failure> Start(const std::string& program);
 // Opens a document with the program associated with its type, the same way.
 std::optional<Failure> Open(const std::string& document);
+// Starts this program's own file again with administrator rights and the given arguments; the
+// system asks the user first, over the owner window. A refusal fails with ERROR_CANCELLED.
+std::optional<Failure> StartThisProgramElevated(const std::string& arguments, HWND owner,
+                                                UniqueHandle& process);
 
 } // namespace os

@@ -2,6 +2,7 @@
 
 #include "os/access.h"
 #include "os/files.h"
+#include "os/shell.h"
 #include "os/text.h"
 
 #include <string>
@@ -59,7 +60,21 @@ std::optional<os::Failure> Clean() {
         // A missing folder has nothing to clean, and one made from now on is not ours to clean.
         if (folder.Missing()) return {};
         // One delete per name and no search: only what we know we put there goes.
-        for (const char* name : kLeftovers) os::RemoveFile(std::string(kFolder) + name);
+        std::optional<os::Failure> first;
+        for (const char* name : kLeftovers) {
+            std::string path = std::string(kFolder) + name;
+            auto failure = os::RemoveFile(path);
+            if (!failure || first) continue;
+            // The copy script would write into it, or the setup program run what another program
+            // can still change.
+            if (failure->Code() == ERROR_SHARING_VIOLATION || failure->Code() == ERROR_LOCK_VIOLATION)
+                first =
+                    os::Failure(path + " is in use by another program: close it and start the installation "
+                                       "again. Nothing was started.");
+            else
+                first = os::Failure(std::string(failure->what()) + "\nNothing was started.");
+        }
+        if (first) return first;
     }
     os::RemoveFolder(Itself());
     return {};
@@ -84,5 +99,63 @@ std::optional<os::Failure> MakeFolder(std::optional<Hold>& held) {
 }
 
 std::optional<os::Failure> StartCopyScript(os::Script& script) { return script.Start(kCopyScript); }
+
+bool LeftByAnotherAccount() {
+    Hold folder;
+    if (folder.Missing()) return false;
+    if (!folder.Handle()) return folder.Refusal() && folder.Refusal()->Code() == ERROR_ACCESS_DENIED;
+    bool ours = true;
+    return !os::OwnedByUs(folder.Handle(), ours) && !ours;
+}
+
+unsigned long RemoveFolderAsAdministrator() {
+    auto failure = os::RemoveTree(Itself());
+    if (!failure) return 0;
+    return failure->Code() ? failure->Code() : ERROR_GEN_FAILURE;
+}
+
+std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait) {
+    const std::string action =
+        std::string("remove the staging folder ") + kFolder + " with administrator rights";
+    os::UniqueHandle copy;
+    if (auto failure = os::StartThisProgramElevated(kRemoveArgument, owner, copy)) {
+        if (failure->Code() != ERROR_CANCELLED) return failure;
+        return os::Failure(
+            std::string("Administrator rights were not given, so the staging folder ") + kFolder +
+                " stays as it is and nothing was installed. Have an administrator remove it, or "
+                "install from the account that installed before.",
+            ERROR_CANCELLED);
+    }
+    if (!wait(copy.get(), std::chrono::minutes(5))) return os::SystemFailure(action, WAIT_TIMEOUT);
+    DWORD status = ERROR_GEN_FAILURE;
+    GetExitCodeProcess(copy.get(), &status);
+    if (status != 0) return os::SystemFailure(action, status);
+    return {};
+}
+
+std::optional<os::Failure> Preparation::Start() {
+    if (auto refusal = Clean()) return refusal;
+    if (auto refusal = MakeFolder(folder_)) return refusal;
+    // Without the copy script there is nothing to install from.
+    return StartCopyScript(copy_);
+}
+
+std::optional<os::Failure> Preparation::Finish(const Wait& wait) {
+    auto start = std::chrono::steady_clock::now();
+    if (!wait(copy_.Process(), kCopyTimeBound)) {
+        copy_.End();
+        return os::Failure(std::string("The copy script ") + kCopyScript + " did not finish within " +
+                           std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
+    }
+    if (unsigned long status = copy_.ExitStatus(); status != 0)
+        return os::Failure(std::string("The copy script ") + kCopyScript + " ended with status " +
+                           std::to_string(status) + ", so the installation files in " + kFolder +
+                           " may be incomplete. The installation stops.");
+    copy_.Release();
+    auto waited = std::chrono::steady_clock::now() - start;
+    if (waited < kLeastCopyTime)
+        wait(nullptr, std::chrono::ceil<std::chrono::milliseconds>(kLeastCopyTime - waited));
+    return {};
+}
 
 } // namespace staging

@@ -1,11 +1,13 @@
 #pragma once
-// The fixed staging folder on the local disk that the installation runs from, its clean-up
-// before each installation, and the copy script that fills it again.
+// The fixed staging folder on the local disk that the installation runs from: its clean-up before
+// each installation, and its preparation, in which the copy script fills it again.
 #include "os/failure.h"
 #include "os/handles.h"
 #include "os/script.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace staging {
@@ -16,6 +18,11 @@ inline constexpr const char* kCopyScript = ".\\fillstage.bat";
 
 // What a previous run may have left in the folder, deleted in this order.
 extern const std::array<const char*, 24> kLeftovers;
+
+// The copy script has at least the time the preparation message has always given it, and on
+// slow media as long as it takes, up to a bound.
+inline constexpr std::chrono::seconds kLeastCopyTime{10};
+inline constexpr std::chrono::minutes kCopyTimeBound{10};
 
 // The staging folder, held so that nobody can rename, remove or replace it while the object
 // lives. Any local user can make the folder, and as a link (junction or symbolic link) it
@@ -36,9 +43,9 @@ private:
     std::optional<os::Failure> refusal_;
 };
 
-// Deletes every leftover and then the folder itself, if that left it empty; failures to delete
-// are silent, since there may be nothing to clean. A folder that must not be touched is refused,
-// with nothing deleted.
+// Deletes every leftover and then the folder itself, if that left it empty. A name that is not
+// there is no failure, but one that stays (another program holds it open) is, once all the others
+// are gone. A folder that must not be touched is refused, with nothing deleted.
 std::optional<os::Failure> Clean();
 
 // Makes the folder after the clean-up, with an access list that lets only the user,
@@ -47,7 +54,42 @@ std::optional<os::Failure> Clean();
 // folder from then on: it is to live until the setup program has started.
 std::optional<os::Failure> MakeFolder(std::optional<Hold>& held);
 
-// Starts the copy script, without a window, in the current folder.
+// Starts the copy script, without a window.
 std::optional<os::Failure> StartCopyScript(os::Script& script);
+
+// Whether an earlier installation by another account left the folder: this account may not
+// open it (its access list lets in only that account, Administrators and SYSTEM, and an
+// administrator's program without elevation has no Administrators' rights), or it belongs to
+// someone else.
+bool LeftByAnotherAccount();
+
+// The argument that has this program remove the folder and do nothing else: given to the copy
+// started with administrator rights.
+inline constexpr const char* kRemoveArgument = "/remove-staging-folder";
+// What that copy does: removes the folder with everything in it, a link (in it or in its place)
+// as a link, and nothing else. Its exit status: 0, or the system's error code.
+unsigned long RemoveFolderAsAdministrator();
+// Starts this program with administrator rights (the system asks the user, over the window
+// given) to remove the folder, and waits for it with the given wait.
+using Wait = std::function<bool(HANDLE, std::chrono::milliseconds)>;
+std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait);
+
+// The whole preparation of the folder for one installation: started once, then waited on.
+class Preparation {
+public:
+    // Cleans the folder, makes it anew and holds it until the program ends, and starts the copy
+    // script to fill it.
+    std::optional<os::Failure> Start();
+    // Waits for the copy script with the given wait, which serves the user meanwhile: at least
+    // kLeastCopyTime, at most kCopyTimeBound. A script that did not end then is ended, with all
+    // it started; one that did not end well is a failure.
+    std::optional<os::Failure> Finish(const Wait& wait);
+    // Ends the copy script, with all it started.
+    void Cancel() { copy_.End(); }
+
+private:
+    std::optional<Hold> folder_;
+    os::Script copy_;
+};
 
 } // namespace staging

@@ -2,15 +2,12 @@
 
 #include "forms/application.h"
 #include "os/process.h"
-#include "os/script.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
 
-#include <chrono>
-#include <optional>
 #include <string>
 
 using namespace forms;
@@ -43,58 +40,40 @@ const ControlRow kLayout[] = {
 };
 // clang-format on
 
-// The copy script has at least the time the preparation message has always given it, and on
-// slow media as long as it takes, up to a bound.
-constexpr std::chrono::seconds kLeastCopyTime{10};
-constexpr std::chrono::minutes kCopyTimeBound{10};
-
-// Waits for the copy script, serving messages; a script that did not end, or failed, is a
-// failure. One that did not end is ended, with all it started.
-std::optional<os::Failure> WaitForCopy(os::Script& script) {
-    auto start = std::chrono::steady_clock::now();
-    if (!WaitServingMessages(script.Process(), kCopyTimeBound)) {
-        script.End();
-        return os::Failure(std::string("The copy script ") + staging::kCopyScript +
-                           " did not finish within " + std::to_string(kCopyTimeBound.count()) +
-                           " minutes. The installation stops.");
+// An earlier installation by another account left the staging folder, which this account may not
+// change. Asks to remove it with administrator rights; every other way ends the program.
+void RemoveFolderOfAnotherAccount(const TForm& chooser) {
+    const std::string folder = staging::kFolder;
+    int answer = Application.MessageBox(
+        "An earlier installation by another account of this computer left the folder " + folder +
+            ", and this account may not change it.\n\nRemove " + folder +
+            " with administrator rights and go on with the installation?\n\nIf you answer No, nothing is "
+            "installed: have an administrator remove " +
+            folder + ", or install from the account that installed before.",
+        Application.Title(), MB_YESNO | MB_ICONWARNING);
+    if (answer != IDYES) os::Exit(1);
+    if (auto failure = staging::RemoveWithAdministratorRights(chooser.Handle(), WaitServingMessages)) {
+        ShowError(failure->what());
+        os::Exit(1);
     }
-    if (unsigned long status = script.ExitStatus(); status != 0)
-        return os::Failure(std::string("The copy script ") + staging::kCopyScript + " ended with status " +
-                           std::to_string(status) + ", so the installation files in " + staging::kFolder +
-                           " may be incomplete. The installation stops.");
-    script.Release();
-    auto waited = std::chrono::steady_clock::now() - start;
-    if (waited < kLeastCopyTime)
-        WaitServingMessages(nullptr,
-                            std::chrono::duration_cast<std::chrono::milliseconds>(kLeastCopyTime - waited));
-    return {};
 }
 
 // Empties the staging folder, has the copy script fill it again, and goes on to the
 // configuration window of the chosen kind. Every way out ends the program.
 [[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
-    if (auto refusal = staging::Clean()) {
-        ShowError(refusal->what());
-        os::Exit(1);
-    }
-    // Held until the program ends, after the setup program's start.
-    std::optional<staging::Hold> folder;
-    if (auto refusal = staging::MakeFolder(folder)) {
-        ShowError(refusal->what());
-        os::Exit(1);
-    }
-    chooser.Hide();
-    os::Script copy;
-    if (auto failure = staging::StartCopyScript(copy)) {
-        // Without the copy script there is nothing to install from.
+    if (staging::LeftByAnotherAccount()) RemoveFolderOfAnotherAccount(chooser);
+    // Lives until the program ends: it holds the folder until the setup program has started.
+    staging::Preparation preparation;
+    if (auto failure = preparation.Start()) {
         ShowError(failure->what());
         os::Exit(1);
     }
+    // In sight for the whole wait, with Cancel: a second start has it to bring forward. It takes
+    // the driver type window's place before that hides, so the program is never without a window.
+    Form6->StartWaiting(chooser, [&preparation] { preparation.Cancel(); });
     ShowMessage(
         " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
-    // In sight for the whole wait, with Cancel: a second start has it to bring forward.
-    Form6->Show();
-    if (auto failure = WaitForCopy(copy)) {
+    if (auto failure = preparation.Finish(WaitServingMessages)) {
         ShowError(failure->what());
         os::Exit(1);
     }

@@ -10,15 +10,16 @@ namespace {
 
 const FormLook kForm{.className = "TForm6",
                      .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
-                     .clientWidth = 312,
-                     .clientHeight = 97};
+                     .clientWidth = 384,
+                     .clientHeight = 97,
+                     .dialog = true};
 
 // clang-format off
 const ControlRow kLayout[] = {
-    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {16, 16, 280, 18},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {16, 16, 352, 18},
      .text = "Preparing for installation...", .font = Arial8, .tabOrder = 0},
-    {.kind = Kind::ProgressBar, .name = "ProgressBar1", .rect = {16, 40, 280, 16}, .tabOrder = 1},
-    {.kind = Kind::Button, .name = "Button1", .rect = {118, 68, 75, 17}, .text = "Cancel", .font = Arial8Bold,
+    {.kind = Kind::ProgressBar, .name = "ProgressBar1", .rect = {16, 40, 352, 16}, .tabOrder = 1},
+    {.kind = Kind::Button, .name = "Button1", .rect = {154, 68, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 2},
 };
 // clang-format on
@@ -27,8 +28,15 @@ const ControlRow kLayout[] = {
 
 TForm6::TForm6() : TForm(kForm, kLayout) { OnClick("Button1", &TForm6::Button1Click); }
 
-// The copy script's job ends with the program, and the script with it: nothing is written or
-// started.
-void TForm6::Button1Click() { os::Exit(1); }
+void TForm6::StartWaiting(TForm& inPlaceOf, std::function<void()> cancel) {
+    cancel_ = std::move(cancel);
+    ShowInPlaceOf(&inPlaceOf);
+}
+
+// Nothing is written or started after it.
+void TForm6::Button1Click() {
+    if (cancel_) cancel_();
+    os::Exit(1);
+}
 
 void TForm6::Close() { Button1Click(); }

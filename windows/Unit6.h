@@ -1,15 +1,22 @@
 #pragma once
 #include "forms/form.h"
 
+#include <functional>
+
 // The wait while the copy script fills the staging folder: a moving bar, and Cancel.
 class TForm6 : public forms::TForm {
 public:
     TForm6();
+    // Shows the wait in place of the window the user chose from; Cancel ends what is waited for
+    // with cancel, and then the program.
+    void StartWaiting(forms::TForm& inPlaceOf, std::function<void()> cancel);
 
 private:
     void Button1Click();
-    // The close box cancels too: the program has nothing to go back to.
+    // The close box and Esc cancel too: the program has nothing to go back to.
     void Close() override;
+
+    std::function<void()> cancel_;
 };
 
 extern TForm6* Form6;

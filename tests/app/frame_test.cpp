@@ -1,6 +1,9 @@
 // The program's window set and the ways it ends.
 #include "support/welcome.h"
 
+#include "os/handles.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,6 +14,7 @@ struct WindowFacts {
     const wchar_t* className;
     const wchar_t* caption;
     SIZE client;
+    bool dialog = false; // no sizing border, no maximize box
 };
 
 const WindowFacts kWindows[] = {
@@ -19,7 +23,7 @@ const WindowFacts kWindows[] = {
     {L"TForm3", L"Lan (RFC1483) Driver Configuration", {289, 147}},
     {L"TForm4", L"PPPoA Driver Configuration", {287, 148}},
     {L"TForm5", L"PPPoE Driver Configuration", {286, 108}},
-    {L"TForm6", kFrontCaption, {312, 97}},
+    {L"TForm6", kFrontCaption, {384, 97}, true},
 };
 
 TEST(Frame, StartsWithSixWindowsAndOnlyTheFrontOneShows) {
@@ -35,12 +39,40 @@ TEST(Frame, StartsWithSixWindowsAndOnlyTheFrontOneShows) {
         EXPECT_EQ(client.cx, facts.client.cx);
         EXPECT_EQ(client.cy, facts.client.cy);
         EXPECT_EQ(bool(IsWindowVisible(windows[0])), std::wstring(facts.className) == L"TForm1");
-        EXPECT_TRUE(GetWindowLongW(windows[0], GWL_STYLE) & WS_THICKFRAME);
+        LONG style = GetWindowLongW(windows[0], GWL_STYLE);
+        EXPECT_EQ(bool(style & WS_THICKFRAME), !facts.dialog);
+        EXPECT_EQ(bool(style & WS_MAXIMIZEBOX), !facts.dialog);
         RECT frame{};
         GetWindowRect(windows[0], &frame);
         EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
         EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
     }
+}
+
+// The wait's whole caption shows: its text in the system's caption font fits between the icon and
+// the close box, as wide as Windows 10 and 11 draw them (the widest). The frame and its caption
+// scale with the window, so what fits at 96 dpi fits at every scale.
+TEST(Frame, TheWaitsWholeCaptionShows) {
+    rig::Process program(Program(), NewPackageFolder());
+    program.WaitForWindow(L"TForm1");
+    HWND wait = program.Windows(L"TForm6").at(0);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    os::UniqueFont font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font.get());
+    SIZE text{};
+    GetTextExtentPoint32W(screen, kFrontCaption, lstrlenW(kFrontCaption), &text);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+
+    constexpr int kBorders = 2 * 8, kIcon = 8 + 16 + 8, kGap = 8, kCloseBox = 46;
+    RECT frame{};
+    GetWindowRect(wait, &frame);
+    EXPECT_GE(frame.right - frame.left,
+              kBorders + kIcon + text.cx + kGap + std::max(kCloseBox, int(metrics.iCaptionWidth)))
+        << "caption text " << text.cx << " pixels wide";
 }
 
 // The system picks the image nearest the size it draws: for the small and the large icon at

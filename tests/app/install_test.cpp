@@ -1,6 +1,7 @@
 // The whole driver installation, from the front window through the driver type window, the
 // preparation of the staging folder and a configuration window to the setup program.
 #include "kinds.h"
+#include "os/handles.h"
 #include "os/text.h"
 #include "support/files.h"
 #include "support/staging_folder.h"
@@ -216,7 +217,8 @@ std::vector<std::wstring> ChildCommandLines(DWORD parent) {
     return lines;
 }
 
-// Started as a program, not through the association for scripts, without the user's AutoRun; and
+// Started as a program, not through the association for scripts, without the user's AutoRun or
+// delayed expansion; and
 // once it ended well, what it left running is not ended with the program.
 TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeftRunningOutlivesTheProgram) {
     WriteCopyScript(package, "cd> \"%~dp0folder\"\r\n" + StartLateScript(package) + kWaitForGo);
@@ -230,8 +232,8 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(ChildCommandLines(program.Id()),
-              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /c \"\"" + package +
-                                        L"fillstage.bat\"\""});
+              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
+                                        package + L"fillstage.bat\"\""});
 
     files::Write(package + L"go", "");
     ExpectHandOff(program.WaitForWindow(kPppoe.className, true, 30s), kPppoe);
@@ -259,22 +261,26 @@ TEST_F(DriverInstallation, TheCopyScriptAndWhatItStartedEndWhenTheProgramEndsFir
     ExpectScriptsEnded(package);
 }
 
-// Cancel, or the close box, ends the copy script with all it started, and the program with 1:
+// Cancel, Esc or the close box ends the copy script with all it started, and the program with 1:
 // nothing is written or started.
 TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAndHandsNothingOff) {
     WriteCopyScript(package, StartLateScript(package) + kWaitForGo + "echo early> \"%~dp0early\"\r\n");
-    for (bool closeBox : {false, true}) {
-        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    for (const wchar_t* way : {L"Cancel", L"Esc", L"close box"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(way)));
         std::optional<rig::Process> again;
-        if (closeBox) again.emplace(Program(), package);
+        if (way != std::wstring(L"Cancel")) again.emplace(Program(), package);
         const rig::Process& copy = again ? *again : program;
         rig::Click(rig::Child(OpenChooser(copy), L"Button", L"LAN"));
         rig::Answer(copy.WaitForMessageBox(), IDOK);
         HWND wait = copy.WaitForWindow(L"TForm6");
-        if (closeBox)
-            rig::CloseThroughFrame(wait);
+        HWND cancel = rig::Child(wait, L"Button", L"Cancel");
+        if (way == std::wstring(L"Cancel"))
+            rig::Click(cancel);
+        else if (way == std::wstring(L"Esc"))
+            // Through the program's loop, where the dialog keys are read.
+            PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
         else
-            rig::Click(rig::Child(wait, L"Button", L"Cancel"));
+            rig::CloseThroughFrame(wait);
         EXPECT_EQ(copy.WaitForExit(), 1u);
         ExpectScriptsEnded(package);
         EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
@@ -283,6 +289,24 @@ TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAnd
         std::filesystem::remove(package + L"go");
         std::filesystem::remove(package + L"after");
     }
+}
+
+// A listed file that another program holds open would be written into by the copy script, or
+// changed under the setup program: it is named, and nothing is started, the copy script least.
+TEST_F(DriverInstallation, AListedFileInUseIsNamedAndNothingIsStarted) {
+    WriteCopyScript(package, "echo ran> \"%~dp0ran\"\r\n");
+    os::UniqueFile held(CreateFileW((kStaging / L"Pack1.CAB").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoE"));
+    HWND box = program.WaitForMessageBox();
+    EXPECT_EQ(rig::MessageText(box),
+              L"C:\\dsl_tmp\\pack1.cab is in use by another program: close it and start the "
+              L"installation again. Nothing was started.");
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(package + L"ran"));
+    EXPECT_TRUE(log.Read().empty());
 }
 
 // Who may change the staging folder, as its security descriptor says when read back.
@@ -354,18 +378,47 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
     }
 }
 
-// Another user could change the installation files in a folder of theirs: it is not taken over,
-// and nothing is started.
-TEST_F(DriverInstallation, AStagingFolderLeftByAnotherUserIsRefused) {
+// Another user could change the installation files in a folder of theirs: it is not taken over.
+// The user is asked whether to remove it with administrator rights: No ends the program with
+// nothing started and the folder as it was; Yes has a copy of the program remove it, elevated,
+// and the installation goes on. (Wine runs that copy as the same user, who as root may remove it;
+// only Windows asks for the rights, and only there does a refusal show.)
+TEST_F(DriverInstallation, AStagingFolderLeftByAnotherAccountIsRemovedOnlyWithAdministratorRights) {
     WriteCopyScript(package);
-    // The user's own file keeps it past the clean-up.
-    if (!rig::GiveToAnotherUser(kStaging.wstring())) GTEST_SKIP() << "no other user can own a folder here";
-    rig::Click(rig::Child(OpenChooser(), L"Button", L"LAN"));
-    HWND box = program.WaitForMessageBox();
-    EXPECT_THAT(rig::MessageText(box), testing::HasSubstr(L"C:\\dsl_tmp\\ belongs to another user"));
-    rig::Answer(box, IDOK);
-    EXPECT_EQ(program.WaitForExit(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(staging_folder::kSetupProgram));
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        std::optional<rig::Process> again;
+        if (answer == IDYES) {
+            staging_folder::Remove();
+            Prefill();
+            again.emplace(Program(), package);
+        }
+        const rig::Process& copy = again ? *again : program;
+        // The user's own file keeps it past the clean-up.
+        if (!rig::GiveToAnotherUser(kStaging.wstring()))
+            GTEST_SKIP() << "no other user can own a folder here";
+        rig::Click(rig::Child(OpenChooser(copy), L"Button", L"LAN"));
+        HWND box = copy.WaitForMessageBox();
+        EXPECT_THAT(
+            rig::MessageText(box),
+            StartsWith(L"An earlier installation by another account of this computer left the folder "
+                       L"C:\\dsl_tmp\\, and this account may not change it.\n\nRemove C:\\dsl_tmp\\ with "
+                       L"administrator rights and go on with the installation?"));
+        rig::Answer(box, answer);
+        ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
+        if (answer == IDNO) {
+            EXPECT_EQ(copy.WaitForExit(), 1u);
+            EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
+            EXPECT_TRUE(std::filesystem::exists(kStaging / L"pack1.cab"));
+            continue;
+        }
+        HWND next = copy.WaitForMessageBox();
+        EXPECT_THAT(rig::MessageText(next), StartsWith(L" Preparing for installation..."));
+        EXPECT_FALSE(std::filesystem::exists(kStaging / L"notes.txt"));
+        rig::Answer(next, IDOK);
+        rig::CloseThroughFrame(copy.WaitForWindow(kLan.className, true, 30s));
+        EXPECT_EQ(copy.WaitForExit(), 1u);
+    }
     EXPECT_TRUE(log.Read().empty());
 }
 

@@ -18,16 +18,23 @@ TEST(DllSearch, LeavesOutTheProgramsFolder) {
     FreeLibrary(planted);
 }
 
-// shcore.dll, say, is a known DLL on some systems only.
+// shcore.dll, say, is a known DLL on some systems only. Both ways of loading, with the search
+// flags and by full path where the system lacks them, find it in the system folder and nothing
+// planted elsewhere.
 TEST(DllSearch, ASystemLibraryComesFromTheSystemFolderOnly) {
-    EXPECT_FALSE(os::LoadSystemLibrary(L"planted.dll"));
-    HMODULE shcore = os::LoadSystemLibrary(L"shcore.dll");
-    ASSERT_TRUE(shcore);
-    std::wstring path(MAX_PATH, L'\0'), system(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(shcore, path.data(), MAX_PATH));
-    system.resize(GetSystemDirectoryW(system.data(), MAX_PATH));
-    std::wstring expected = system + L"\\shcore.dll";
-    EXPECT_EQ(lstrcmpiW(path.c_str(), expected.c_str()), 0) << testing::PrintToString(path);
+    for (auto load : {os::LoadSystemLibrary, os::LoadSystemLibraryByPath}) {
+        SCOPED_TRACE(load == os::LoadSystemLibrary ? "search flags" : "full path");
+        EXPECT_FALSE(load(L"planted.dll"));
+        HMODULE shcore = load(L"shcore.dll");
+        ASSERT_TRUE(shcore);
+        std::wstring path(MAX_PATH, L'\0'), system(MAX_PATH, L'\0');
+        path.resize(GetModuleFileNameW(shcore, path.data(), MAX_PATH));
+        system.resize(GetSystemDirectoryW(system.data(), MAX_PATH));
+        std::wstring expected = system + L"\\shcore.dll";
+        EXPECT_EQ(lstrcmpiW(path.c_str(), expected.c_str()), 0) << testing::PrintToString(path);
+        // Unloaded, so that the other way loads it anew.
+        FreeLibrary(shcore);
+    }
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "support/staging_folder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -95,6 +97,77 @@ TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
     EXPECT_FALSE(fs::exists(kStaging));
 }
 
+// A listed name that another program holds open stays: it is named, once every other listed name
+// has gone, whether that program shares its deletion (the name stays until it lets go) or not.
+TEST_F(Staging, CleanNamesAListedFileThatAnotherProgramHoldsOpen) {
+    for (DWORD sharing : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
+        SCOPED_TRACE(sharing & FILE_SHARE_DELETE ? "deletion shared" : "deletion not shared");
+        fs::create_directory(kStaging);
+        for (const char* name : {"Answer.ini", "PACK1.CAB", "readerkit.exe"})
+            std::ofstream(kStaging / name) << "x";
+        os::UniqueFile held(CreateFileW((kStaging / L"PACK1.CAB").c_str(), GENERIC_READ, sharing, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+
+        auto failure = staging::Clean();
+        ASSERT_TRUE(failure) << "no failure reported";
+        EXPECT_EQ(std::string(failure->what()),
+                  "C:\\dsl_tmp\\pack1.cab is in use by another program: close it and "
+                  "start the installation again. Nothing was started.");
+        EXPECT_FALSE(fs::exists(kStaging / "Answer.ini"));
+        EXPECT_FALSE(fs::exists(kStaging / "readerkit.exe"));
+        held.reset();
+        staging_folder::Remove();
+    }
+}
+
+// The copy with administrator rights removes the folder with all it holds, read-only files from a
+// CD among them; a link in it, or in its place, goes as a link and what it leads to stays. Only
+// Windows can remove the link itself.
+TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
+    const fs::path elsewhere = rig::MakeTempFolder(L"elsewhere_");
+    files::Write(elsewhere / "pack1.cab", "someone else's");
+    for (bool folderIsLink : {false, true}) {
+        SCOPED_TRACE(folderIsLink ? "the folder is a link" : "a link inside");
+        std::optional<rig::FolderLink> link;
+        if (folderIsLink) {
+            link.emplace(kStaging.wstring(), elsewhere.wstring());
+        } else {
+            fs::create_directories(kStaging / "old" / "deeper");
+            files::Write(kStaging / "Install.exe", "x");
+            files::Write(kStaging / "old" / "deeper" / "notes.txt", "x");
+            files::MakeReadOnly(kStaging);
+            link.emplace((kStaging / "old" / "away").wstring(), elsewhere.wstring());
+        }
+
+        unsigned long status = staging::RemoveFolderAsAdministrator();
+        EXPECT_EQ(files::Read(elsewhere / "pack1.cab"), "someone else's");
+        if (rig::UnderWine()) {
+            // The link stays, and so the folder: that is reported, and nothing is followed.
+            EXPECT_NE(status, 0u);
+        } else {
+            EXPECT_EQ(status, 0u);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(kStaging)));
+        }
+        link.reset();
+        staging_folder::Remove();
+    }
+    // Nothing there is nothing to do.
+    EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
+}
+
+// Run by other_account.sh as a second account, beside a folder that the first one's installation
+// left: this account may not open it, so it is another account's, and the clean-up is refused
+// with the system's reason, nothing deleted.
+TEST(AnotherAccount, AStagingFolderThisAccountMayNotOpenIsAnotherAccounts) {
+    if (!GetEnvironmentVariableW(L"WELCOME_OTHER_ACCOUNT", nullptr, 0))
+        GTEST_SKIP() << "runs as a second account only (other_account.sh)";
+    EXPECT_TRUE(staging::LeftByAnotherAccount());
+    auto refusal = staging::Clean();
+    ASSERT_TRUE(refusal) << "no refusal";
+    EXPECT_EQ(refusal->Code(), unsigned(ERROR_ACCESS_DENIED)) << refusal->what();
+}
+
 // The copy script is found in the current folder, as the program is started from its package.
 class InFolder {
 public:
@@ -126,6 +199,70 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     for (const std::string& name : payload) {
         std::error_code error;
         EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
+    }
+}
+
+// The preparation's wait for the copy script, through a wait that records what it is asked: the
+// script's end, bounded, then the rest of the least time with no object. A wait that runs out
+// ends the script; a script that fails is reported with its status.
+TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheBound) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool timeUp; // the wait runs out before the script ends
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"ends well", "exit /b 0", false, nullptr},
+        {"fails", "exit /b 3", false,
+         "The copy script .\\fillstage.bat ended with status 3, so the installation files in C:\\dsl_tmp\\ "
+         "may be "
+         "incomplete. The installation stops."},
+        {"never ends", "ping -n 60 127.0.0.1 >nul", true,
+         "The copy script .\\fillstage.bat did not finish within 10 minutes. The installation stops."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring package = rig::MakeTempFolder(L"package_");
+        files::Write(package + L"fillstage.bat", std::string("@echo off\r\n") + c.script + "\r\n");
+        InFolder inPackage(package);
+        staging::Preparation preparation;
+        auto failure = preparation.Start();
+        ASSERT_FALSE(failure) << failure->what();
+        EXPECT_TRUE(fs::exists(kStaging));
+
+        struct Asked {
+            HANDLE object;
+            std::chrono::milliseconds timeout;
+        };
+        std::vector<Asked> asked;
+        HANDLE script = nullptr;
+        failure = preparation.Finish([&](HANDLE object, std::chrono::milliseconds timeout) {
+            asked.push_back({object, timeout});
+            if (!object || c.timeUp) {
+                script = object;
+                return false;
+            }
+            return WaitForSingleObject(object, DWORD(rig::kTimeout.count())) == WAIT_OBJECT_0;
+        });
+
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].object);
+        EXPECT_EQ(asked[0].timeout, staging::kCopyTimeBound);
+        if (c.failure) {
+            ASSERT_TRUE(failure) << "no failure reported";
+            EXPECT_EQ(std::string(failure->what()), c.failure);
+            EXPECT_EQ(asked.size(), 1u);
+        } else {
+            EXPECT_FALSE(failure) << failure->what();
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_FALSE(asked[1].object);
+            EXPECT_LE(asked[1].timeout, staging::kLeastCopyTime);
+            EXPECT_GT(asked[1].timeout, staging::kLeastCopyTime - std::chrono::seconds(5));
+        }
+        if (c.timeUp) {
+            EXPECT_EQ(WaitForSingleObject(script, DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+        }
     }
 }
 

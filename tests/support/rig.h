@@ -97,6 +97,10 @@ std::wstring UserSid();
 // shows what another Unix user owns as another account's. False where it could not.
 bool GiveToAnotherUser(const std::wstring& path);
 
+// Whether the tests run under Wine, whose links are Unix symbolic links that it shows as
+// junctions but cannot remove.
+bool UnderWine();
+
 // The folder this test program lies in, with a trailing backslash.
 std::wstring ProgramFolder();
 // A new empty folder under the temporary folder.
