@@ -122,6 +122,9 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     EXPECT_EQ(rig::MessageText(box), L" Preparing for installation...This may take few minutes!\n"
                                      L" Click OK to continue and please wait...");
     EXPECT_EQ(rig::Text(box), L"welcome");
+    // The wait took the driver type window's place first, and owns the box.
+    HWND wait = program.WaitForWindow(L"TForm6");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), wait);
     EXPECT_FALSE(IsWindowVisible(chooser));
     EXPECT_FALSE(std::filesystem::exists(kStaging / L"pack1.cab"));
     EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
@@ -129,7 +132,7 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     auto ok = std::chrono::steady_clock::now();
     rig::Answer(box, IDOK);
     // The wait is in sight, and the configuration window takes its place.
-    HWND wait = program.WaitForWindow(L"TForm6");
+    EXPECT_TRUE(IsWindowVisible(wait));
     EXPECT_EQ(rig::Text(wait), kFrontCaption);
     rig::Child(wait, L"Static", L"Preparing for installation...");
     EXPECT_TRUE(GetWindowLongW(rig::NthChild(wait, L"msctls_progress32"), GWL_STYLE) & PBS_MARQUEE);
