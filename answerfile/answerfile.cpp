@@ -45,20 +45,20 @@ const char* const kHead[] = {
     "InChannel=2",
 };
 
-// Whether the last byte is a line feed; an empty file counts as ending a line.
-DWORD ReadEndsLine(HANDLE file, bool& endsLine) {
-    endsLine = true;
+// Whether the last byte is a line feed; an empty file counts as ending a line. A failure names
+// the file at path.
+os::Result<bool> EndsLine(HANDLE file, const std::string& path) {
+    auto failure = [&] { return std::unexpected(os::LastFailure("write " + path)); };
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) return GetLastError();
-    if (size.QuadPart == 0) return ERROR_SUCCESS;
+    if (!GetFileSizeEx(file, &size)) return failure();
+    if (size.QuadPart == 0) return true;
     LARGE_INTEGER last{};
     last.QuadPart = size.QuadPart - 1;
     char byte = 0;
     DWORD read = 0;
     if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) || !ReadFile(file, &byte, 1, &read, nullptr))
-        return GetLastError();
-    endsLine = byte == '\n';
-    return ERROR_SUCCESS;
+        return failure();
+    return byte == '\n';
 }
 
 } // namespace
@@ -101,10 +101,10 @@ std::optional<os::Failure> Append(const std::string& path, DriverKind kind, cons
     if (handle == INVALID_HANDLE_VALUE) return failure(GetLastError());
     os::UniqueFile file(handle);
 
-    bool endsLine = true;
-    if (DWORD error = ReadEndsLine(handle, endsLine); error != ERROR_SUCCESS) return failure(error);
+    auto endsLine = EndsLine(handle, path);
+    if (!endsLine) return endsLine.error();
     // Old content without a final line break would otherwise swallow "[Startup]".
-    std::string bytes = (endsLine ? "" : kLineBreak) + Text(kind, settings);
+    std::string bytes = (*endsLine ? "" : kLineBreak) + Text(kind, settings);
 
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr))
@@ -116,8 +116,8 @@ std::optional<os::Failure> Append(const std::string& path, DriverKind kind, cons
 
 std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings) {
     const std::string folder = staging::kFolder;
-    staging::Hold held;
-    if (held.Refusal()) return held.Refusal();
+    auto held = staging::Hold::Open();
+    if (!held) return held.error();
     // A setup program started without its answers would install the wrong line.
     if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
     return os::Start(folder + kSetupProgramName);

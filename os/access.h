@@ -10,11 +10,11 @@
 
 namespace os {
 
-// Makes the folder with that access list. made is false when the name was taken already.
-std::optional<Failure> MakePrivateFolder(const std::string& path, bool& made);
+// Makes the folder with that access list: true, or false when the name was taken already.
+Result<bool> MakePrivateFolder(const std::string& path);
 
 // Whether the object's owner is the user, Administrators or SYSTEM. The handle needs READ_CONTROL.
-std::optional<Failure> OwnedByUs(HANDLE object, bool& ours);
+Result<bool> OwnedByUs(HANDLE object);
 
 // Gives an existing folder, and what it holds that inherits, that access list.
 std::optional<Failure> MakePrivate(const std::string& path);

@@ -1,7 +1,14 @@
 #pragma once
 // How every part of the program reports what went wrong: a Failure, whose message names what
-// failed and gives the system's reason. Operations that can fail return std::optional<Failure>,
-// empty on success; constructors, which return nothing, throw one.
+// failed and gives the system's reason.
+//
+// The rule, everywhere: an operation that can fail says so in its return type. One that gives
+// nothing back returns std::optional<Failure>, empty on success; one that gives something back,
+// an object it made or an answer, returns Result<T>: that, or its failure. Nothing comes back
+// through an out-parameter. Only what cannot return throws a Failure: a constructor, and the
+// making of a form's contents when it first shows, which the window procedure and the entry point
+// catch and show. A mistake in the program itself is not a Failure but a Check (forms/check.h).
+#include <expected>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +25,8 @@ public:
 private:
     unsigned long code_;
 };
+
+template <class T> using Result = std::expected<T, Failure>;
 
 // "Could not <action>:" and the system's words for the error code on the next line.
 Failure SystemFailure(std::string_view action, unsigned long code);

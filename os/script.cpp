@@ -7,15 +7,16 @@
 
 namespace os {
 
-std::optional<Failure> Script::Start(const std::string& script) {
+Result<Script> Script::Start(const std::string& script) {
     const std::string action = "start " + script;
     // Asked first: cmd.exe itself would start, fail and leave only a status.
     std::wstring path = FullPath(Widen(script));
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return LastFailure(action);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return std::unexpected(LastFailure(action));
 
     wchar_t system[MAX_PATH] = {};
     UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return LastFailure(action);
+    if (length == 0 || length >= MAX_PATH) return std::unexpected(LastFailure(action));
     std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
     // /d: no AutoRun of the user's; /v:off: a "!" in the path stays as it is where delayed
     // expansion is on by default. The outer quotes are cmd's to strip, so the path keeps its own
@@ -28,12 +29,14 @@ std::optional<Failure> Script::Start(const std::string& script) {
                               CREATE_NO_WINDOW | flags, nullptr, nullptr, &startup, &info);
     };
 
-    job_.reset(CreateJobObjectW(nullptr, nullptr));
-    if (!job_) return LastFailure(action);
+    Script started;
+    started.job_.reset(CreateJobObjectW(nullptr, nullptr));
+    if (!started.job_) return std::unexpected(LastFailure(action));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
-        return LastFailure(action);
+    if (!SetInformationJobObject(started.job_.get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits))
+        return std::unexpected(LastFailure(action));
 
     // Suspended until it is in the job, so nothing it starts escapes. Windows 7 cannot put a
     // process into a second job: where this program runs in one already, the script has to
@@ -46,20 +49,21 @@ std::optional<Failure> Script::Start(const std::string& script) {
             continue;
         }
         UniqueHandle process(info.hProcess), thread(info.hThread);
-        if (AssignProcessToJobObject(job_.get(), process.get()) && ResumeThread(thread.get()) != DWORD(-1)) {
-            process_ = std::move(process);
-            return {};
+        if (AssignProcessToJobObject(started.job_.get(), process.get()) &&
+            ResumeThread(thread.get()) != DWORD(-1)) {
+            started.process_ = std::move(process);
+            return started;
         }
         if (!firstError) firstError = GetLastError();
         TerminateProcess(process.get(), 1);
     }
     // The job serves only the end of the script, which End then gives the script itself.
-    job_.reset();
+    started.job_.reset();
     PROCESS_INFORMATION info{};
-    if (!create(0, info)) return SystemFailure(action, firstError);
+    if (!create(0, info)) return std::unexpected(SystemFailure(action, firstError));
     UniqueHandle thread(info.hThread);
-    process_.reset(info.hProcess);
-    return {};
+    started.process_.reset(info.hProcess);
+    return started;
 }
 
 unsigned long Script::ExitStatus() const {

@@ -4,7 +4,6 @@
 #include "os/failure.h"
 #include "os/handles.h"
 
-#include <optional>
 #include <string>
 
 namespace os {
@@ -17,7 +16,7 @@ public:
     // Until Release, the end of this program ends the script and everything it started; where
     // this program runs in a job that lets the script neither join a job of its own nor break
     // away (Windows 7), the script runs without one, and only End ends it.
-    std::optional<Failure> Start(const std::string& script);
+    static Result<Script> Start(const std::string& script);
     // Signalled once the script has ended.
     HANDLE Process() const { return process_.get(); }
     // The status it ended with; STILL_ACTIVE (259) while it runs.

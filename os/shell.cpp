@@ -46,12 +46,11 @@ std::optional<Failure> Open(const std::string& document) {
     return LastFailure("open " + document);
 }
 
-std::optional<Failure> StartThisProgramElevated(const std::string& arguments, HWND owner,
-                                                UniqueHandle& process) {
+Result<UniqueHandle> StartThisProgramElevated(const std::string& arguments, HWND owner) {
     std::wstring self(MAX_PATH, L'\0');
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
-        if (length == 0) return LastFailure("find this program's file");
+        if (length == 0) return std::unexpected(LastFailure("find this program's file"));
         if (length < self.size()) {
             self.resize(length);
             break;
@@ -65,11 +64,10 @@ std::optional<Failure> StartThisProgramElevated(const std::string& arguments, HW
     info.lpVerb = L"runas";
     info.lpFile = self.c_str();
     info.lpParameters = parameters.c_str();
-    if (!Execute(info)) return LastFailure("start this program with administrator rights");
-    if (!info.hProcess)
-        return SystemFailure("start this program with administrator rights", ERROR_INVALID_HANDLE);
-    process.reset(info.hProcess);
-    return {};
+    const char* action = "start this program with administrator rights";
+    if (!Execute(info)) return std::unexpected(LastFailure(action));
+    if (!info.hProcess) return std::unexpected(SystemFailure(action, ERROR_INVALID_HANDLE));
+    return UniqueHandle(info.hProcess);
 }
 
 } // namespace os

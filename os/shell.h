@@ -15,8 +15,8 @@ std::optional<Failure> Start(const std::string& program);
 // Opens a document with the program associated with its type, the same way.
 std::optional<Failure> Open(const std::string& document);
 // Starts this program's own file again with administrator rights and the given arguments; the
-// system asks the user first, over the owner window. A refusal fails with ERROR_CANCELLED.
-std::optional<Failure> StartThisProgramElevated(const std::string& arguments, HWND owner,
-                                                UniqueHandle& process);
+// system asks the user first, over the owner window. The process started, or a failure:
+// ERROR_CANCELLED where the user refused.
+Result<UniqueHandle> StartThisProgramElevated(const std::string& arguments, HWND owner);
 
 } // namespace os

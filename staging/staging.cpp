@@ -27,7 +27,7 @@ std::string Itself() {
 
 } // namespace
 
-Hold::Hold() {
+os::Result<Hold> Hold::Open() {
     std::wstring path = os::Widen(Itself());
     // The link itself, not where it leads. Without delete sharing the folder cannot be renamed or
     // removed while held, so no link can take its name.
@@ -38,27 +38,28 @@ Hold::Hold() {
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        if (!missing_) refusal_ = os::SystemFailure(std::string("open the staging folder ") + kFolder, error);
-        return;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Hold(os::UniqueFile());
+        return std::unexpected(os::SystemFailure(std::string("open the staging folder ") + kFolder, error));
     }
-    folder_.reset(handle);
+    Hold held{os::UniqueFile(handle)};
     // Asked by name, now that the name can no longer change hands.
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        refusal_ = os::LastFailure(std::string("read the staging folder ") + kFolder);
-    else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        refusal_ = os::Failure(std::string("The staging folder ") + kFolder +
-                               " is a link to another place, not a folder of its own. Nothing was deleted or "
-                               "started there. Remove the link and start the installation again.");
+        return std::unexpected(os::LastFailure(std::string("read the staging folder ") + kFolder));
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return std::unexpected(
+            os::Failure(std::string("The staging folder ") + kFolder +
+                        " is a link to another place, not a folder of its own. Nothing was deleted or "
+                        "started there. Remove the link and start the installation again."));
+    return held;
 }
 
 std::optional<os::Failure> Clean() {
     {
-        Hold folder;
-        if (folder.Refusal()) return folder.Refusal();
+        auto folder = Hold::Open();
+        if (!folder) return folder.error();
         // A missing folder has nothing to clean, and one made from now on is not ours to clean.
-        if (folder.Missing()) return {};
+        if (folder->Missing()) return {};
         // One delete per name and no search: only what we know we put there goes.
         std::optional<os::Failure> first;
         for (const char* name : kLeftovers) {
@@ -80,32 +81,34 @@ std::optional<os::Failure> Clean() {
     return {};
 }
 
-std::optional<os::Failure> MakeFolder(std::optional<Hold>& held) {
-    bool made = false;
-    if (auto failure = os::MakePrivateFolder(Itself(), made)) return failure;
-    held.emplace();
-    if (held->Refusal()) return held->Refusal();
+os::Result<Hold> MakeFolder() {
+    auto made = os::MakePrivateFolder(Itself());
+    if (!made) return std::unexpected(made.error());
+    auto held = Hold::Open();
+    if (!held) return held;
     if (held->Missing())
-        return os::SystemFailure(std::string("make the staging folder ") + kFolder, ERROR_FILE_NOT_FOUND);
-    if (made) return {};
-    bool ours = false;
-    if (auto failure = os::OwnedByUs(held->Handle(), ours)) return failure;
-    if (!ours)
-        return os::Failure(
+        return std::unexpected(
+            os::SystemFailure(std::string("make the staging folder ") + kFolder, ERROR_FILE_NOT_FOUND));
+    if (*made) return held;
+    auto ours = os::OwnedByUs(held->Handle());
+    if (!ours) return std::unexpected(ours.error());
+    if (!*ours)
+        return std::unexpected(os::Failure(
             std::string("The staging folder ") + kFolder +
             " belongs to another user of this computer, who could change the installation files "
-            "in it. Nothing was started. Have the folder removed and start the installation again.");
-    return os::MakePrivate(Itself());
+            "in it. Nothing was started. Have the folder removed and start the installation again."));
+    if (auto failure = os::MakePrivate(Itself())) return std::unexpected(*failure);
+    return held;
 }
 
-std::optional<os::Failure> StartCopyScript(os::Script& script) { return script.Start(kCopyScript); }
+os::Result<os::Script> StartCopyScript() { return os::Script::Start(kCopyScript); }
 
 bool LeftByAnotherAccount() {
-    Hold folder;
-    if (folder.Missing()) return false;
-    if (!folder.Handle()) return folder.Refusal() && folder.Refusal()->Code() == ERROR_ACCESS_DENIED;
-    bool ours = true;
-    return !os::OwnedByUs(folder.Handle(), ours) && !ours;
+    auto folder = Hold::Open();
+    if (!folder) return folder.error().Code() == ERROR_ACCESS_DENIED;
+    if (folder->Missing()) return false;
+    auto ours = os::OwnedByUs(folder->Handle());
+    return ours && !*ours;
 }
 
 unsigned long RemoveFolderAsAdministrator() {
@@ -117,41 +120,50 @@ unsigned long RemoveFolderAsAdministrator() {
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait) {
     const std::string action =
         std::string("remove the staging folder ") + kFolder + " with administrator rights";
-    os::UniqueHandle copy;
-    if (auto failure = os::StartThisProgramElevated(kRemoveArgument, owner, copy)) {
-        if (failure->Code() != ERROR_CANCELLED) return failure;
+    auto copy = os::StartThisProgramElevated(kRemoveArgument, owner);
+    if (!copy) {
+        if (copy.error().Code() != ERROR_CANCELLED) return copy.error();
         return os::Failure(
             std::string("Administrator rights were not given, so the staging folder ") + kFolder +
                 " stays as it is and nothing was installed. Have an administrator remove it, or "
                 "install from the account that installed before.",
             ERROR_CANCELLED);
     }
-    if (!wait(copy.get(), std::chrono::minutes(5))) return os::SystemFailure(action, WAIT_TIMEOUT);
+    if (!wait(copy->get(), std::chrono::minutes(5))) return os::SystemFailure(action, WAIT_TIMEOUT);
     DWORD status = ERROR_GEN_FAILURE;
-    GetExitCodeProcess(copy.get(), &status);
+    GetExitCodeProcess(copy->get(), &status);
     if (status != 0) return os::SystemFailure(action, status);
     return {};
 }
 
 std::optional<os::Failure> Preparation::Start() {
     if (auto refusal = Clean()) return refusal;
-    if (auto refusal = MakeFolder(folder_)) return refusal;
+    auto folder = MakeFolder();
+    if (!folder) return folder.error();
+    folder_ = std::move(*folder);
     // Without the copy script there is nothing to install from.
-    return StartCopyScript(copy_);
+    auto copy = StartCopyScript();
+    if (!copy) return copy.error();
+    copy_ = std::move(*copy);
+    return {};
+}
+
+void Preparation::Cancel() {
+    if (copy_) copy_->End();
 }
 
 std::optional<os::Failure> Preparation::Finish(const Wait& wait) {
     auto start = std::chrono::steady_clock::now();
-    if (!wait(copy_.Process(), kCopyTimeBound)) {
-        copy_.End();
+    if (!wait(copy_->Process(), kCopyTimeBound)) {
+        copy_->End();
         return os::Failure(std::string("The copy script ") + kCopyScript + " did not finish within " +
                            std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
     }
-    if (unsigned long status = copy_.ExitStatus(); status != 0)
+    if (unsigned long status = copy_->ExitStatus(); status != 0)
         return os::Failure(std::string("The copy script ") + kCopyScript + " ended with status " +
                            std::to_string(status) + ", so the installation files in " + kFolder +
                            " may be incomplete. The installation stops.");
-    copy_.Release();
+    copy_->Release();
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
         wait(nullptr, std::chrono::ceil<std::chrono::milliseconds>(kLeastCopyTime - waited));

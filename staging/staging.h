@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace staging {
 
@@ -30,17 +31,16 @@ inline constexpr std::chrono::minutes kCopyTimeBound{10};
 // is refused.
 class Hold {
 public:
-    Hold();
+    // Holds the folder, or tells why the program must not work in it: it is a link, or this
+    // account may not open it. A folder that is not there gives a hold of nothing.
+    static os::Result<Hold> Open();
     HANDLE Handle() const { return folder_.get(); }
     // The folder is not there, so there is nothing to hold.
-    bool Missing() const { return missing_; }
-    // Why the program must not work in the folder; empty when it may.
-    const std::optional<os::Failure>& Refusal() const { return refusal_; }
+    bool Missing() const { return !folder_; }
 
 private:
+    explicit Hold(os::UniqueFile folder) : folder_(std::move(folder)) {}
     os::UniqueFile folder_;
-    bool missing_ = false;
-    std::optional<os::Failure> refusal_;
 };
 
 // Deletes every leftover and then the folder itself, if that left it empty. A name that is not
@@ -52,10 +52,10 @@ std::optional<os::Failure> Clean();
 // Administrators and SYSTEM change it. A folder the clean-up left (it holds what the list does not
 // name) gets the same list when one of them owns it, and is refused otherwise. The hold keeps the
 // folder from then on: it is to live until the setup program has started.
-std::optional<os::Failure> MakeFolder(std::optional<Hold>& held);
+os::Result<Hold> MakeFolder();
 
 // Starts the copy script, without a window.
-std::optional<os::Failure> StartCopyScript(os::Script& script);
+os::Result<os::Script> StartCopyScript();
 
 // Whether an earlier installation by another account left the folder: this account may not
 // open it (its access list lets in only that account, Administrators and SYSTEM, and an
@@ -85,11 +85,11 @@ public:
     // it started; one that did not end well is a failure.
     std::optional<os::Failure> Finish(const Wait& wait);
     // Ends the copy script, with all it started.
-    void Cancel() { copy_.End(); }
+    void Cancel();
 
 private:
     std::optional<Hold> folder_;
-    os::Script copy_;
+    std::optional<os::Script> copy_;
 };
 
 } // namespace staging

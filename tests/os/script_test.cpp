@@ -37,18 +37,18 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
         }
         for (bool ended : {true, false}) {
             std::wstring folder = rig::MakeTempFolder(L"script_");
-            os::Script script;
-            auto failure = script.Start(WriteWaitingScript(folder));
-            ASSERT_FALSE(failure) << failure->what();
-            ASSERT_TRUE(rig::WaitUntil([&] { return GetFileAttributesW((folder + L"started").c_str()) !=
-                                                    INVALID_FILE_ATTRIBUTES; }));
-            EXPECT_EQ(script.ExitStatus(), unsigned(STILL_ACTIVE));
+            auto script = os::Script::Start(WriteWaitingScript(folder));
+            ASSERT_TRUE(script) << script.error().what();
+            ASSERT_TRUE(rig::WaitUntil([&] {
+                return GetFileAttributesW((folder + L"started").c_str()) != INVALID_FILE_ATTRIBUTES;
+            }));
+            EXPECT_EQ(script->ExitStatus(), unsigned(STILL_ACTIVE));
             if (ended)
-                script.End();
+                script->End();
             else
                 files::Write(folder + L"go", "");
-            ASSERT_EQ(WaitForSingleObject(script.Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
-            EXPECT_EQ(script.ExitStatus(), ended ? 1u : 4u);
+            ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+            EXPECT_EQ(script->ExitStatus(), ended ? 1u : 4u);
         }
     }
 }

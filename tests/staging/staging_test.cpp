@@ -80,8 +80,8 @@ TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLe
 // While held, the folder can be neither renamed nor removed, so no link can take its name.
 TEST_F(Staging, AHeldFolderKeepsItsName) {
     fs::create_directory(kStaging);
-    staging::Hold held;
-    ASSERT_FALSE(held.Refusal());
+    auto held = staging::Hold::Open();
+    ASSERT_TRUE(held) << held.error().what();
     const fs::path moved = kStaging.string() + "_moved";
     EXPECT_FALSE(MoveFileW(kStaging.c_str(), moved.c_str()));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
@@ -191,11 +191,10 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     ASSERT_TRUE(payload.contains("install.exe"));
 
     InFolder inPackage(driver.parent_path().wstring());
-    os::Script script;
-    auto failure = staging::StartCopyScript(script);
-    ASSERT_FALSE(failure) << failure->what();
-    ASSERT_EQ(WaitForSingleObject(script.Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
-    EXPECT_EQ(script.ExitStatus(), 0u);
+    auto script = staging::StartCopyScript();
+    ASSERT_TRUE(script) << script.error().what();
+    ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    EXPECT_EQ(script->ExitStatus(), 0u);
     for (const std::string& name : payload) {
         std::error_code error;
         EXPECT_EQ(fs::file_size(kStaging / name, error), fs::file_size(driver / name)) << name;
@@ -268,12 +267,10 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
 
 TEST_F(Staging, MissingCopyScriptIsReportedWithTheSystemsReason) {
     InFolder inEmptyFolder(rig::MakeTempFolder(L"staging_"));
-    os::Script script;
-    auto failure = staging::StartCopyScript(script);
-    EXPECT_FALSE(script.Process());
-    ASSERT_TRUE(failure) << "no failure reported";
-    EXPECT_EQ(failure->what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
-                                   os::SystemErrorText(ERROR_FILE_NOT_FOUND));
+    auto script = staging::StartCopyScript();
+    ASSERT_FALSE(script) << "no failure reported";
+    EXPECT_EQ(script.error().what(), "Could not start " + std::string(staging::kCopyScript) + ":\n" +
+                                         os::SystemErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 } // namespace
