@@ -13,6 +13,15 @@
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
 
+# Copies the files of the working tree that git does not ignore (untracked ones, and those that
+# ls-files' further options name) into a folder.
+copy_sources() {
+  local folder=$1
+  shift
+  git -C "$welcome_root" ls-files -z --others --exclude-standard "$@" | (cd "$welcome_root" && tar --null -T - -cf -) |
+    tar -xf - -C "$folder"
+}
+
 if [ "${1:-}" = --fresh-clone ]; then
   clone=$welcome_build/release-clone
   rm -rf "$clone" "$welcome_build/release"
@@ -20,11 +29,9 @@ if [ "${1:-}" = --fresh-clone ]; then
   git clone --quiet --no-checkout "$welcome_root" "$clone"
   git -C "$clone" checkout --quiet --detach "$(git -C "$welcome_root" rev-parse HEAD)"
   git -C "$welcome_root" diff --binary HEAD | git -C "$clone" apply --allow-empty
-  git -C "$welcome_root" ls-files -z --others --exclude-standard | (cd "$welcome_root" && tar --null -T - -cf -) |
-    tar -xf - -C "$clone"
+  copy_sources "$clone"
   echo "release: in a fresh clone, $clone"
   env -u WELCOME_BUILD_DIR bash "$clone/scripts/release.sh"
-  rm -rf "$welcome_build/release"
   mv "$clone/build/release" "$welcome_build/release"
   echo "release: moved to $welcome_build/release"
   exit 0
@@ -79,7 +86,7 @@ bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
 echo "release: building again from a copy of the sources in $check, to compare"
 rm -rf "$check"
 mkdir -p "$check/sources"
-git -C "$welcome_root" ls-files -z --cached --others --exclude-standard | (cd "$welcome_root" && tar --null -T - -cf -) | tar -xf - -C "$check/sources"
+copy_sources "$check/sources" --cached
 build "$check/sources" "$check/build"
 bash "$welcome_root/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
 stamped='  medium/welcome.exe$\|\.iso$'
