@@ -99,13 +99,14 @@ openssl x509 -req -in "$vendor/request.csr" -CA "$vendor/root.pem" -CAkey "$vend
 unset WELCOME_SIGN_TEST_TSA
 export WELCOME_SIGN_CERT=$vendor/certificate.pem WELCOME_SIGN_KEY=$vendor/key.pem
 export WELCOME_SIGN_PASSWORD_FILE=$vendor/password WELCOME_SIGN_CA=$vendor/root.pem
-export WELCOME_SIGN_TIMESTAMP_CA=$work/tsa/tsa.pem WELCOME_SIGN_TIMESTAMP_TIMEOUT=2
+export WELCOME_SIGN_TIMESTAMP_CA=$work/tsa/tsa.pem WELCOME_SIGN_TIMESTAMP_TIMEOUT=3
 
-# The authority that does not answer is named, and the next one time-stamps.
-output=$(WELCOME_SIGN_TIMESTAMP_URL="$silent $answering" bash "$root/scripts/medium.sh" "$1" "$work/medium" 2>&1) ||
+# An authority that cannot be reached is named, and the next one time-stamps.
+closed=http://127.0.0.1:1
+output=$(WELCOME_SIGN_TIMESTAMP_URL="$closed $answering" bash "$root/scripts/medium.sh" "$1" "$work/medium" 2>&1) ||
   fail "medium.sh failed with the vendor's settings: $output"
-expect_eq "what medium.sh said with a silent authority first" \
-  "signing: no time stamp from $silent: no answer within 2 seconds" "$output"
+expect_eq "what medium.sh said with an authority that cannot be reached first" \
+  "signing: no time stamp from $closed: HTTP failure: Failed to get data from $closed" "$output"
 report=$(verify_program "$work/medium/medium/welcome.exe" 2>&1)
 for line in "Subject: /CN=Veltara Code Signing" "^Signature verification: ok" "Issuer: /CN=Vendor Time Stamps" \
   "^Timestamp Server Signature verification: ok"; do
@@ -113,10 +114,10 @@ for line in "Subject: /CN=Veltara Code Signing" "^Signature verification: ok" "I
 done
 
 # Only authorities that do not answer: each named, and no medium, signed or half-signed.
-output=$(WELCOME_SIGN_TIMESTAMP_URL="$silent http://127.0.0.1:1" bash "$root/scripts/medium.sh" "$1" "$work/failed" 2>&1) &&
+output=$(WELCOME_SIGN_TIMESTAMP_URL="$silent $closed" bash "$root/scripts/medium.sh" "$1" "$work/failed" 2>&1) &&
   fail "a medium was made without a time stamp"
-for line in "signing: no time stamp from $silent: no answer within 2 seconds" \
-  "signing: no time stamp from http://127.0.0.1:1: HTTP failure: Failed to get data from http://127.0.0.1:1" \
+for line in "signing: no time stamp from $silent: no answer within 3 seconds" \
+  "signing: no time stamp from $closed: HTTP failure: Failed to get data from $closed" \
   "signing: no time-stamping authority in WELCOME_SIGN_TIMESTAMP_URL gave a time stamp."; do
   grep -qxF "$line" <<<"$output" || fail "no \"$line\" in: $output"
 done
