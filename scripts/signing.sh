@@ -72,7 +72,10 @@ make_test_certificate() {
     { echo "signing: openssl could not make a test certificate." >&2; return 1; }
   export WELCOME_SIGN_CERT=$folder/certificate.pem WELCOME_SIGN_KEY=$folder/certificate-key.pem
   export WELCOME_SIGN_PASSWORD_FILE=$folder/password WELCOME_SIGN_CA=$folder/certificate.pem
-  export WELCOME_SIGN_TEST_TSA=$folder WELCOME_SIGN_TIMESTAMP_CA=$folder/tsa.pem
+  export WELCOME_SIGN_TEST_TSA=$folder
+  # The test authority's stamps are checked against it; an authority named in the settings keeps
+  # its own root.
+  [ -n "${WELCOME_SIGN_TIMESTAMP_URL:-}" ] || export WELCOME_SIGN_TIMESTAMP_CA=$folder/tsa.pem
 }
 
 # Signs a program with SHA-256 and time-stamps the signature: by WELCOME_SIGN_TIMESTAMP_URL's
