@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
 # The release: builds the 32-bit program that ships (Release) and makes the installation medium in
 # build/release/ (scripts/medium.sh): the CD's tree, its ISO image and SHA256SUMS, welcome.exe
-# signed (settings in scripts/signing.sh). It builds a second time, from a copy of the sources in
-# another folder, and fails unless both builds give the same bytes.
-# Usage: release.sh
+# signed and time-stamped (settings in scripts/signing.sh), from the demo package or the vendor's
+# (scripts/package.sh). It builds a second time, from a copy of the sources in another folder, and
+# fails unless both builds agree: the same program before signing, byte for byte, the same other
+# files on the medium, and the same Authenticode digest of the signed program (a time stamp differs
+# from one signing to the next, and with it the signed program and the image).
+# Usage: release.sh [--fresh-clone]
+#   --fresh-clone  makes the release as a vendor would, in a fresh clone of this repository (in
+#                  build/release-clone/, with the changes not yet committed), and then moves its
+#                  build/release/ here.
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
+
+# Copies the files of the working tree that git does not ignore (untracked ones, and those that
+# ls-files' further options name) into a folder.
+copy_sources() {
+  local folder=$1
+  shift
+  git -C "$welcome_root" ls-files -z --others --exclude-standard "$@" | (cd "$welcome_root" && tar --null -T - -cf -) |
+    tar -xf - -C "$folder"
+}
+
+if [ "${1:-}" = --fresh-clone ]; then
+  clone=$welcome_build/release-clone
+  rm -rf "$clone" "$welcome_build/release"
+  mkdir -p "$welcome_build"
+  git clone --quiet --no-checkout "$welcome_root" "$clone"
+  git -C "$clone" checkout --quiet --detach "$(git -C "$welcome_root" rev-parse HEAD)"
+  git -C "$welcome_root" diff --binary HEAD | git -C "$clone" apply --allow-empty
+  copy_sources "$clone"
+  echo "release: in a fresh clone, $clone"
+  env -u WELCOME_BUILD_DIR bash "$clone/scripts/release.sh"
+  mv "$clone/build/release" "$welcome_build/release"
+  echo "release: moved to $welcome_build/release"
+  exit 0
+fi
+
 source "$welcome_root/scripts/signing.sh"
+source "$welcome_root/scripts/package.sh"
 bash "$welcome_root/scripts/setup.sh"
 
 commit=$(git -C "$welcome_root" rev-parse --short HEAD)
@@ -16,16 +48,22 @@ if [ -n "$(git -C "$welcome_root" status --porcelain)" ]; then
   echo "release: the working tree has changes not committed; this release is not the one of $commit."
 fi
 
+release=$welcome_build/release
+check=$welcome_build/release-check
 secrets=$(mktemp -d)
-trap 'rm -rf "$secrets"' EXIT
-# Made once, so that both builds are signed alike.
-signing_settings "$secrets"
+# A failed release leaves no medium behind that could be taken for one.
+trap 'status=$?; rm -rf "$secrets"; [ $status -eq 0 ] || rm -rf "$release"' EXIT
+# Settings are checked before anything is built; the test certificate is made once, so that both
+# builds are signed alike. medium.sh says what there is to say about them.
+package_settings
+signing_settings "$secrets" >/dev/null
 
 # A release compiles everything itself.
 export CCACHE_DISABLE=1
 build() {
   local source=$1 dir=$2
   rm -rf "$dir"
+  mkdir -p "$dir"
   if ! { cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" && nice cmake --build "$dir" --target package; } >"$dir.log" 2>&1; then
     tail -n 20 "$dir.log" >&2
@@ -34,8 +72,11 @@ build() {
   fi
 }
 
-release=$welcome_build/release
-check=$welcome_build/release-check
+# The signed program's Authenticode digest, as osslsigncode computes it from the file.
+digest() {
+  verify_program "$1" | sed -n 's/^Calculated message digest *: *//p'
+}
+
 echo "release: building $commit in $welcome_build/release-build"
 build "$welcome_root" "$welcome_build/release-build"
 ctest --test-dir "$welcome_build/release-build/tests/program" --output-on-failure >/dev/null ||
@@ -45,17 +86,30 @@ bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
 echo "release: building again from a copy of the sources in $check, to compare"
 rm -rf "$check"
 mkdir -p "$check/sources"
-git -C "$welcome_root" ls-files -z --cached --others --exclude-standard | (cd "$welcome_root" && tar --null -T - -cf -) | tar -xf - -C "$check/sources"
+copy_sources "$check/sources" --cached
 build "$check/sources" "$check/build"
-bash "$welcome_root/scripts/medium.sh" "$check/build" "$check/release"
-if ! diff "$release/SHA256SUMS" "$check/release/SHA256SUMS" >&2; then
+bash "$welcome_root/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
+stamped='  medium/welcome.exe$\|\.iso$'
+if ! diff <(grep -v "$stamped" "$release/SHA256SUMS") <(grep -v "$stamped" "$check/release/SHA256SUMS") >&2; then
   echo "release: the two builds differ (above, < this build, > the second one)." >&2
+  exit 1
+fi
+first=$(digest "$release/medium/welcome.exe")
+second=$(digest "$check/release/medium/welcome.exe")
+if [ -z "$first" ] || [ "$first" != "$second" ]; then
+  echo "release: the two builds' signed programs have different Authenticode digests: [$first], [$second]." >&2
   exit 1
 fi
 
 verify_program "$release/medium/welcome.exe" >"$release/signature.txt" ||
   { cat "$release/signature.txt" >&2; echo "release: the signature does not verify." >&2; exit 1; }
-echo "release: both builds are byte for byte the same; the signature verifies ($release/signature.txt)."
+if [ "${WELCOME_SIGN_TIMESTAMP_URL:-}" != none ] &&
+  ! grep -q '^Timestamp Server Signature verification: ok' "$release/signature.txt"; then
+  echo "release: the signature has no time stamp ($release/signature.txt)." >&2
+  exit 1
+fi
+echo "release: both builds agree: the program before signing and every other file on the medium" \
+  "byte for byte, the signed program's Authenticode digest; the signature verifies ($release/signature.txt)."
 for image in "$release"/*.iso; do
   echo "release: $image ($(stat -c %s "$image") bytes), SHA256SUMS beside it"
 done

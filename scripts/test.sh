@@ -14,8 +14,8 @@ runs=()
 status=0
 bash "$welcome_root/scripts/format.sh" --check || status=1
 echo "== release"
-if bash "$welcome_root/scripts/release.sh"; then
-  release="release: made, and both of its builds gave the same bytes."
+if bash "$welcome_root/scripts/release.sh" --fresh-clone; then
+  release="release: made from a fresh clone, and both of its builds agree."
 else
   release="release: failed (above)."
   status=1

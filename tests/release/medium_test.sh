@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installation medium (scripts/medium.sh) made twice from the same package, laid out in another
-# order, with other file times and at another time: the same image, byte for byte. What is on it,
-# its labels and its sums.
+# order, with other file times and at another time: the same image, byte for byte (signed without a
+# time stamp, which differs from one signing to the next). What is on it, its labels and its sums; a
+# version whose label a CD cannot hold whole is refused.
 # Usage: medium_test.sh BUILD_DIR VERSION
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,7 +11,8 @@ build=$1
 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SOURCE_DATE_EPOCH=1700000000
+export SOURCE_DATE_EPOCH=1700000000 WELCOME_SIGN_TIMESTAMP_URL=none
+unset WELCOME_PACKAGE_DIR
 source "$root/scripts/signing.sh"
 make_test_certificate "$work"
 
@@ -54,5 +56,20 @@ expect_eq "volume id" "Volume Id    : QUARLO5_${version//./_}" "$(grep '^Volume 
 expect_eq "creation time" "Creation Time: 2023111422132000" "$(grep '^Creation Time' <<<"$pvd")"
 expect_eq "autorun.inf" $'[autorun]\r\nopen=welcome.exe\r\nicon=welcome.exe,0\r\nlabel=Veltara Quarlo-5 '"$version"$'\r' \
   "$(cat "$work/cd/autorun.inf")"
+
+# Joliet's label holds 16 characters, ISO 9660's only A-Z, 0-9 and _: cut or changed, it would not
+# say the version.
+for case in "10.10.10|QUARLO5_10_10_10" "10.100.10|" "1.10.2-rc1|"; do
+  version=${case%%|*}
+  echo "$version" >"$work/copy/version.txt"
+  output=$(bash "$root/scripts/medium.sh" "$work/copy" "$work/labelled" 2>&1)
+  if [ -n "${case#*|}" ]; then
+    pvd=$(xorriso -no_rc -indev "$work/labelled/quarlo5-$version.iso" -pvd_info 2>/dev/null)
+    expect_eq "volume id for $version" "Volume Id    : ${case#*|}" "$(grep '^Volume Id' <<<"$pvd")"
+  else
+    expect_eq "refusal for $version" "medium: the volume label QUARLO5_${version//./_} (version $version) does not fit a CD: at most 16 characters, of A-Z, 0-9 and _." "$output"
+    [ ! -e "$work/labelled" ] || fail "a medium was made for version $version"
+  fi
+done
 
 finish
