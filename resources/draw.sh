@@ -7,8 +7,8 @@
 # afresh at that size rather than stretched, as 24-bit PNG:
 #   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
 # write_icon.py beside it writes the icon file, and check_pictures.py checks every picture (the
-# tests run it too). The build turns each drawing into the form the
-# program reads with write_picture.py.
+# tests run it too). The build turns each drawing into the form the program reads with
+# write_picture.py.
 # Usage: bash resources/draw.sh
 # Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
 # same on every run.
@@ -398,8 +398,8 @@ label() {
   label_args+=("$png" -geometry "+${x}+$((cy - h / 2))" -composite)
 }
 
-# 8-bit RGB, compressed with zlib at level 9 and a filter chosen for each row, with none of the
-# chunks that carry a date or anything else but the pixels.
+# 8-bit RGB, zlib level 9 with a filter chosen for each row, and no chunk but the pixels' (none
+# with a date), so that the files are the same on every run.
 PNG=(-depth 8 -quality 95 -define png:exclude-chunks=all)
 
 draw_artwork 100 BMP3:"$here/artwork.bmp"
