@@ -17,11 +17,13 @@ struct Encapsulation {
 };
 
 struct LineSettings {
-    int vpi; // 0 to 255
+    int vpi; // 0 to kVpiMax
     int vci; // 0 to kVciMax
     Encapsulation encapsulation;
 };
 
+// The highest VPI: a cell header between a modem and the network has 8 bits for it.
+inline constexpr int kVpiMax = 255;
 // Not 32767: the installation package has always offered VCIs up to 32676, and keeps to it.
 inline constexpr int kVciMax = 32676;
 

@@ -1,24 +1,21 @@
 #!/usr/bin/env python3
 """Prints the size of each program file given, and how much of it is not resources (pictures,
 icon, manifest, version): the code and data that the program's own build decides."""
-import struct
+import os
 import sys
 
+import pefile
 
-def sizes(path):
-    data = open(path, "rb").read()
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    sections, optional = struct.unpack_from("<H12xH", data, pe + 6)
-    table = pe + 24 + optional
-    resources = 0
-    for i in range(sections):
-        name, raw = struct.unpack_from("<8s8xI", data, table + 40 * i)
-        if name.rstrip(b"\0") == b".rsrc":
-            resources += raw
-    return len(data), resources
+
+def resources_size(path):
+    """The bytes of the file that the section holding the resource directory takes up."""
+    pe = pefile.PE(path, fast_load=True)
+    directory = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]]
+    section = pe.get_section_by_rva(directory.VirtualAddress) if directory.Size else None
+    return section.SizeOfRawData if section else 0
 
 
 for path in sys.argv[1:]:
-    total, resources = sizes(path)
+    total, resources = os.path.getsize(path), resources_size(path)
     rest = total - resources
     print(f"{path}: {total} bytes, resources {resources}, besides the resources {rest} ({rest / 1024:.1f} KiB)")

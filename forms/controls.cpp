@@ -35,23 +35,23 @@ TControl::TControl(const ControlRow& row, const ControlParent& parent, const Win
 
 std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent) {
     switch (row.kind) {
-    case Kind::Image:
+    case TImage::kKind:
         return std::make_unique<TImage>(row);
-    case Kind::Bevel:
+    case TBevel::kKind:
         return std::make_unique<TBevel>(row);
-    case Kind::SpeedButton:
+    case TSpeedButton::kKind:
         return std::make_unique<TSpeedButton>(row, parent);
-    case Kind::Button:
+    case TButton::kKind:
         return std::make_unique<TButton>(row, parent);
-    case Kind::StaticText:
+    case TStaticText::kKind:
         return std::make_unique<TStaticText>(row, parent);
-    case Kind::Edit:
+    case TEdit::kKind:
         return std::make_unique<TEdit>(row, parent);
-    case Kind::ComboBox:
+    case TComboBox::kKind:
         return std::make_unique<TComboBox>(row, parent);
-    case Kind::UpDown:
+    case TUpDown::kKind:
         return std::make_unique<TUpDown>(row, parent);
-    case Kind::ProgressBar:
+    case TProgressBar::kKind:
         return std::make_unique<TProgressBar>(row, parent);
     }
     Check(false, std::string(row.name) + " is of no kind a form can make.");

@@ -67,7 +67,8 @@ private:
     RECT bounds_{};
 };
 
-// The control of a row's kind, made in the parent.
+// The control of a row's kind, made in the parent: of the class that names that kind as its
+// kKind.
 std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent);
 
 // Whether a row's clicks run a handler. Known from the row alone, before any control is made.
@@ -75,12 +76,14 @@ constexpr bool IsButton(Kind kind) { return kind == Kind::Button || kind == Kind
 
 class TButton : public TControl {
 public:
+    static constexpr Kind kKind = Kind::Button;
     TButton(const ControlRow& row, const ControlParent& parent);
 };
 
 // Draws a bitmap glyph; the colour of its bottom-left pixel is see-through.
 class TSpeedButton : public TControl {
 public:
+    static constexpr Kind kKind = Kind::SpeedButton;
     TSpeedButton(const ControlRow& row, const ControlParent& parent);
     // The round glyph grows with the button, and so does the area that takes the clicks.
     void ScaleTo(int dpi) override;
@@ -92,11 +95,13 @@ private:
 
 class TStaticText : public TControl {
 public:
+    static constexpr Kind kKind = Kind::StaticText;
     TStaticText(const ControlRow& row, const ControlParent& parent);
 };
 
 class TEdit : public TControl {
 public:
+    static constexpr Kind kKind = Kind::Edit;
     TEdit(const ControlRow& row, const ControlParent& parent);
     // A read-only field keeps the white of an ordinary one.
     Colours ColoursOn(Colours) const override { return {COLOR_WINDOWTEXT, COLOR_WINDOW}; }
@@ -104,6 +109,7 @@ public:
 
 class TComboBox : public TControl {
 public:
+    static constexpr Kind kKind = Kind::ComboBox;
     TComboBox(const ControlRow& row, const ControlParent& parent);
     // Also gives the drop-down its row's closed height and list item height.
     void ScaleTo(int dpi) override;
@@ -112,11 +118,13 @@ public:
 // Moves for as long as it shows, telling how much is done (marquee).
 class TProgressBar : public TControl {
 public:
+    static constexpr Kind kKind = Kind::ProgressBar;
     TProgressBar(const ControlRow& row, const ControlParent& parent);
 };
 
 class TUpDown : public TControl {
 public:
+    static constexpr Kind kKind = Kind::UpDown;
     using TControl::TControl;
     // Drives the field its row names, which must be made before it.
     TUpDown(const ControlRow& row, const ControlParent& parent);
@@ -127,6 +135,7 @@ public:
 // A picture at its natural size; the colour of its bottom-left pixel is see-through.
 class TImage : public TControl {
 public:
+    static constexpr Kind kKind = Kind::Image;
     explicit TImage(const ControlRow& row) : TControl(row, nullptr) {}
     void ScaleTo(int dpi) override;
     // Sized to its picture: the picture's own size wins over the row's.
@@ -140,6 +149,7 @@ private:
 // A lowered box.
 class TBevel : public TControl {
 public:
+    static constexpr Kind kKind = Kind::Bevel;
     explicit TBevel(const ControlRow& row) : TControl(row, nullptr) {}
     void Paint(HDC dc) const override;
 };

@@ -206,15 +206,19 @@ const ControlRow* TForm::FindRow(std::string_view name) const {
     return nullptr;
 }
 
-TControl& TForm::FindControl(std::string_view name, std::source_location where) {
-    CreateContents();
+const ControlRow& TForm::BindRow(std::string_view name, Kind kind, std::source_location where) const {
     const ControlRow* row = FindRow(name);
-    Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + ".", where);
-    auto control =
-        std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return &c->Row() == row; });
-    Check(control != controls_.end(), std::string(name) + " in " + look_.className + " is not made yet.",
-          where);
-    return **control;
+    Check(row != nullptr, "No control " + std::string(name) + " in " + look_.className + " to bind.", where);
+    Check(row->kind == kind,
+          "The control " + std::string(name) + " in " + look_.className + " is of another kind.", where);
+    return *row;
+}
+
+TControl& TForm::ControlOf(const ControlRow& row) {
+    CreateContents();
+    // Made contents have a control for every row.
+    return **std::find_if(controls_.begin(), controls_.end(),
+                          [&](const auto& c) { return &c->Row() == &row; });
 }
 
 void TForm::Bind(std::string_view button, Handler handler, std::source_location where) {

@@ -1,7 +1,7 @@
 #pragma once
-// A top-level window built from a layout table. Subclasses bind a handler to each button row
-// and look their controls up by name; the form does the rest (painting, fonts, hints, cursors,
-// keyboard focus).
+// A top-level window built from a layout table. Subclasses bind a handler to each button row,
+// and each control they read to a typed member; the form does the rest (painting, fonts, hints,
+// cursors, keyboard focus).
 #include "forms/check.h"
 #include "forms/controls.h"
 #include "forms/hints.h"
@@ -68,14 +68,8 @@ protected:
         Bind(button, static_cast<Handler>(handler), where);
     }
 
-    template <class Control>
-    Control& Find(std::string_view name, std::source_location where = std::source_location::current()) {
-        auto* control = dynamic_cast<Control*>(&FindControl(name, where));
-        Check(control != nullptr, "The control " + std::string(name) + " is of another kind.", where);
-        return *control;
-    }
-
 private:
+    template <class Control> friend class Bound;
     using Handler = void (TForm::*)();
     struct Binding {
         const ControlRow* row;
@@ -85,8 +79,11 @@ private:
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    TControl& FindControl(std::string_view name, std::source_location where);
     const ControlRow* FindRow(std::string_view name) const;
+    // The row of that name and kind; checked, for a binding.
+    const ControlRow& BindRow(std::string_view name, Kind kind, std::source_location where) const;
+    // The control made for a row, the form's contents made first if need be.
+    TControl& ControlOf(const ControlRow& row);
     const TControl* FromWindow(HWND child) const;
     void CreateControls();
     void LayOut();
@@ -123,6 +120,22 @@ private:
     bool inModalLoop_ = false;
     bool clicking_ = false;
     bool modalDone_ = false;
+};
+
+// A control of the form's layout as a typed member of the form, bound to its row by name when
+// the form is made: a wrong name or kind fails there, not when the control is first used.
+template <class Control> class Bound {
+public:
+    Bound(TForm& form, std::string_view name, std::source_location where = std::source_location::current())
+        : form_(form), row_(form.BindRow(name, Control::kKind, where)) {}
+
+    // The row's kind is the control's, so the control made for it is one.
+    Control& operator*() const { return static_cast<Control&>(form_.ControlOf(row_)); }
+    Control* operator->() const { return &**this; }
+
+private:
+    TForm& form_;
+    const ControlRow& row_;
 };
 
 } // namespace forms

@@ -6,9 +6,9 @@
 # and the artwork and the glyph again for screens at 150 % and 200 % (144 and 192 dpi), drawn
 # afresh at that size rather than stretched, as 24-bit PNG:
 #   artwork_144.png 672 x 503, glyph_144.png 35 x 39, artwork_192.png 896 x 670, glyph_192.png 46 x 52
-# write_icon.py beside it writes the icon file, write_png.py the PNGs, and check_pictures.py
-# checks every picture (the tests run it too). The build turns each drawing into the form the
-# program reads with write_picture.py.
+# write_icon.py beside it writes the icon file, and check_pictures.py checks every picture (the
+# tests run it too). The build turns each drawing into the form the program reads with
+# write_picture.py.
 # Usage: bash resources/draw.sh
 # Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
 # same on every run.
@@ -398,14 +398,13 @@ label() {
   label_args+=("$png" -geometry "+${x}+$((cy - h / 2))" -composite)
 }
 
-# png NAME WIDTH HEIGHT: the pixels drawn into $tmp/NAME.rgb, as NAME.png next to this script
-png() { "$PY" "$here/write_png.py" "$tmp/$1.rgb" "$2" "$3" "$here/$1.png"; }
+# 8-bit RGB, zlib level 9 with a filter chosen for each row, and no chunk but the pixels' (none
+# with a date), so that the files are the same on every run.
+PNG=(-depth 8 -quality 95 -define png:exclude-chunks=all)
 
 draw_artwork 100 BMP3:"$here/artwork.bmp"
-draw_artwork 150 -depth 8 RGB:"$tmp/artwork_144.rgb"
-png artwork_144 672 503
-draw_artwork 200 -depth 8 RGB:"$tmp/artwork_192.rgb"
-png artwork_192 896 670
+draw_artwork 150 "${PNG[@]}" PNG24:"$here/artwork_144.png"
+draw_artwork 200 "${PNG[@]}" PNG24:"$here/artwork_192.png"
 
 # ---------------------------------------------------------------------------------------------
 # 2. glyph.bmp: a glossy blue round button, 16 px across, on #F0F0F0
@@ -452,10 +451,8 @@ draw_glyph() {
     -filter Box -resize "${w}x${h}!" -type TrueColor "${out[@]}"
 }
 draw_glyph 100 BMP3:"$here/glyph.bmp"
-draw_glyph 150 -depth 8 RGB:"$tmp/glyph_144.rgb"
-png glyph_144 35 39
-draw_glyph 200 -depth 8 RGB:"$tmp/glyph_192.rgb"
-png glyph_192 46 52
+draw_glyph 150 "${PNG[@]}" PNG24:"$here/glyph_144.png"
+draw_glyph 200 "${PNG[@]}" PNG24:"$here/glyph_192.png"
 
 # ---------------------------------------------------------------------------------------------
 # 3. welcome.ico: the modem with its status lights, 256 colours with a mask, in the sizes the

@@ -9,6 +9,7 @@ source "$(dirname "$0")/arch.sh"
 arch=$(runnable_arch)
 bash "$welcome_root/scripts/build.sh" package
 bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
-# The size that ships is the 32-bit program's; the 64-bit one is shown beside it.
-python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
+# The size that ships is the 32-bit program's; the 64-bit one is shown beside it. Debian's Python
+# has pefile (setup.sh).
+/usr/bin/python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
 virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   googletest libz-mingw-w64-dev
   groff ghostscript
-  python3 fonts-dejavu-core fonts-urw-base35
+  python3 python3-pefile fonts-dejavu-core fonts-urw-base35
   clang-format
   xorriso osslsigncode openssl
 )

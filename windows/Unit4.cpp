@@ -29,7 +29,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
-     .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
+     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = 0},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
      .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 36},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
@@ -45,7 +45,9 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm4::TForm4() : TForm(kForm, kLayout) {
+TForm4::TForm4()
+    : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2"),
+      ComboBox1(*this, "ComboBox1") {
     OnClick("Button1", &TForm4::Button1Click);
     OnClick("Button2", &TForm4::Button2Click);
 }
@@ -55,9 +57,8 @@ answerfile::Encapsulation TForm4::EncapsulationCode(std::string_view text) {
 }
 
 void TForm4::Button1Click() {
-    answerfile::LineSettings settings{Find<TUpDown>("UpDown1").Position(),
-                                      Find<TUpDown>("UpDown2").Position(),
-                                      EncapsulationCode(Find<TComboBox>("ComboBox1").Text())};
+    answerfile::LineSettings settings{UpDown1->Position(), UpDown2->Position(),
+                                      EncapsulationCode(ComboBox1->Text())};
     if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoA, settings))
         ShowError(failure->what());
     os::Exit(1);

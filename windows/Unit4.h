@@ -15,6 +15,10 @@ public:
 private:
     void Button1Click();
     void Button2Click();
+
+    // What Next reads.
+    forms::Bound<forms::TUpDown> UpDown1, UpDown2;
+    forms::Bound<forms::TComboBox> ComboBox1;
 };
 
 extern TForm4* Form4;

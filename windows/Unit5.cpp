@@ -22,7 +22,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Button, .name = "Button2", .rect = {160, 80, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 3},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 4,
-     .buddy = "Edit1", .min = 0, .max = 255, .position = 0},
+     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = 0},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
      .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 35},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 159, 18}, .text = "Please config your VPI and VCI !",
@@ -36,14 +36,14 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm5::TForm5() : TForm(kForm, kLayout) {
+TForm5::TForm5() : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2") {
     OnClick("Button1", &TForm5::Button1Click);
     OnClick("Button2", &TForm5::Button2Click);
 }
 
 void TForm5::Button1Click() {
-    answerfile::LineSettings settings{Find<TUpDown>("UpDown1").Position(),
-                                      Find<TUpDown>("UpDown2").Position(), answerfile::kPppoeEncapsulation};
+    answerfile::LineSettings settings{UpDown1->Position(), UpDown2->Position(),
+                                      answerfile::kPppoeEncapsulation};
     if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoE, settings))
         ShowError(failure->what());
     os::Exit(1);

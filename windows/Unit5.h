@@ -9,6 +9,9 @@ public:
 private:
     void Button1Click();
     void Button2Click();
+
+    // What Next reads.
+    forms::Bound<forms::TUpDown> UpDown1, UpDown2;
 };
 
 extern TForm5* Form5;

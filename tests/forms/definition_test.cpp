@@ -1,5 +1,6 @@
-// A mistake in a window's definition (a misspelt name in a binding or a look-up, a button left
-// without a handler) fails when the form is made, in every build, and says where and what.
+// A mistake in a window's definition (a misspelt name in a binding or a typed member, a member of
+// the wrong kind, a button left without a handler) fails when the form is made, in every build,
+// and says where and what.
 #include "forms/application.h"
 
 #include <gmock/gmock.h>
@@ -24,7 +25,6 @@ const ControlRow kProbeLayout[] = {
 class ProbeForm : public TForm {
 public:
     ProbeForm() : TForm(kProbe, kProbeLayout) {}
-    using TForm::Find;
     using TForm::OnClick;
     void Button1Click() {}
 };
@@ -45,8 +45,8 @@ TEST_F(FormDefinition, AWrongNameFailsAtOnceNamingTheFileTheLineAndTheName) {
     const Misuse cases[] = {
         {__LINE__, "Buton1", [](ProbeForm& f) { f.OnClick("Buton1", &ProbeForm::Button1Click); }},
         {__LINE__, "StaticText1", [](ProbeForm& f) { f.OnClick("StaticText1", &ProbeForm::Button1Click); }},
-        {__LINE__, "Edit1", [](ProbeForm& f) { f.Find<TEdit>("Edit1"); }},
-        {__LINE__, "StaticText1", [](ProbeForm& f) { f.Find<TButton>("StaticText1"); }},
+        {__LINE__, "Edit1", [](ProbeForm& f) { Bound<TEdit>(f, "Edit1"); }},
+        {__LINE__, "StaticText1", [](ProbeForm& f) { Bound<TButton>(f, "StaticText1"); }},
     };
     for (const Misuse& misuse : cases) {
         SCOPED_TRACE(misuse.line);
@@ -59,6 +59,21 @@ TEST_F(FormDefinition, AWrongNameFailsAtOnceNamingTheFileTheLineAndTheName) {
             EXPECT_THAT(error.what(), HasSubstr(misuse.name));
         }
     }
+}
+
+TEST_F(FormDefinition, ATypedMemberIsCheckedWithItsFormAndReachesTheControlMadeForItsRow) {
+    struct Misbound : ProbeForm {
+        Bound<TEdit> label{*this, "StaticText1"};
+    };
+    EXPECT_THROW(Misbound(), std::logic_error);
+
+    struct Labelled : ProbeForm {
+        Bound<TStaticText> label{*this, "StaticText1"};
+    } form;
+    // Made when first used, as the form's contents are.
+    HWND label = form.label->Handle();
+    ASSERT_TRUE(label) << "the bound label has no window";
+    EXPECT_EQ(label, FindWindowExW(form.Handle(), nullptr, L"Static", L"Label"));
 }
 
 TEST_F(FormDefinition, EveryButtonNeedsExactlyOneHandler) {

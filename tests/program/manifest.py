@@ -12,11 +12,11 @@
 
 Usage: manifest.py PROGRAM
 """
-import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
-RT_MANIFEST = 24
+import pefile
+
 CREATEPROCESS_MANIFEST = 1
 ARCHITECTURES = {0x014C: "x86", 0x8664: "amd64"}
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -38,42 +38,17 @@ COMMON_CONTROLS = {
 }
 
 
-def read_manifest(image):
-    """The machine the program is built for, and its manifest resource (type 24, name 1)."""
-    pe = struct.unpack_from("<I", image, 0x3C)[0]
-    if image[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE file")
-    machine, sections, optional_size = struct.unpack_from("<HH12xH", image, pe + 4)
-    optional = pe + 24
-    magic = struct.unpack_from("<H", image, optional)[0]
-    directories = optional + {0x10B: 96, 0x20B: 112}[magic]
-    resources_rva = struct.unpack_from("<I", image, directories + 2 * 8)[0]
-    table = []
-    for i in range(sections):
-        size, rva, _, raw = struct.unpack_from("<IIII", image, optional + optional_size + 40 * i + 8)
-        table.append((rva, size, raw))
-
-    def offset(rva):
-        for start, size, raw in table:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise ValueError(f"address {rva:#x} is in no section")
-
-    root = offset(resources_rva)
-
-    def entry(directory, wanted):
-        named, numbered = struct.unpack_from("<HH", image, root + directory + 12)
-        for i in range(named + numbered):
-            name, target = struct.unpack_from("<II", image, root + directory + 16 + 8 * i)
-            if wanted is None or name == wanted:
-                return target
-        raise ValueError(f"no resource {wanted}")
-
-    by_name = entry(0, RT_MANIFEST) & 0x7FFFFFFF
-    by_language = entry(by_name, CREATEPROCESS_MANIFEST) & 0x7FFFFFFF
-    data = entry(by_language, None)
-    rva, size = struct.unpack_from("<II", image, root + data)
-    return ARCHITECTURES.get(machine, hex(machine)), image[offset(rva):offset(rva) + size]
+def read_manifest(program):
+    """The machine the program is built for, and its manifest resource (type 24, name 1), or None."""
+    pe = pefile.PE(program)
+    architecture = ARCHITECTURES.get(pe.FILE_HEADER.Machine, hex(pe.FILE_HEADER.Machine))
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE") else []:
+        if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+            for name in kind.directory.entries:
+                if name.id == CREATEPROCESS_MANIFEST:
+                    data = name.directory.entries[0].data.struct
+                    return architecture, pe.get_data(data.OffsetToData, data.Size)
+    return architecture, None
 
 
 def problems(architecture, manifest):
@@ -108,8 +83,10 @@ def problems(architecture, manifest):
 
 
 def main(program):
-    with open(program, "rb") as file:
-        architecture, manifest = read_manifest(file.read())
+    architecture, manifest = read_manifest(program)
+    if manifest is None:
+        print(f"{program}: no manifest resource (type 24, name 1)")
+        return 1
     found = list(problems(architecture, manifest))
     for problem in found:
         print(f"{program}: {problem}")
