@@ -3,11 +3,7 @@
 #include "os/process.h"
 #include "staging/staging.h"
 #include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
-#include "windows/Unit4.h"
-#include "windows/Unit5.h"
-#include "windows/Unit6.h"
+#include "windows/all_windows.h"
 
 #include <exception>
 #include <string>
@@ -40,14 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             return 1;
         }
         Application.Initialize();
-        // The first form created is the main window. The driver type window comes after the
-        // configuration windows, and the wait for the copy script last.
-        Application.CreateForm(Form1);
-        Application.CreateForm(Form3);
-        Application.CreateForm(Form4);
-        Application.CreateForm(Form5);
-        Application.CreateForm(Form2);
-        Application.CreateForm(Form6);
+        CreateWindows();
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(error.what());

@@ -5,7 +5,8 @@
 // common controls too (its manifest). Not a test: the goal check is for information, and only a
 // failed launch makes the exit status non-zero.
 // Usage: bench_startup [LAUNCHES]   launches of each program, at least 20 (default 25)
-#include "support/rig.h"
+#include "support/process.h"
+#include "support/ui.h"
 #include "support/welcome.h"
 
 #include <algorithm>

@@ -3,8 +3,10 @@
 
 #include "answerfile/answerfile.h"
 #include "support/answer_file.h"
-#include "support/rig.h"
+#include "support/links.h"
+#include "support/process.h"
 #include "support/staging_folder.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 #include "support/files.h"
 
 #include "answerfile/answerfile.h"
-#include "support/rig.h"
+#include "support/process.h"
+#include "support/temp_folder.h"
 
 #include <functional>
 #include <gmock/gmock.h>

@@ -2,7 +2,9 @@
 // drive's root as its current folder, its files read-only as a CD gives them. Two installations
 // in a row: the second one cleans up what the first copied from the CD, read-only too.
 #include "os/handles.h"
+#include "support/process.h"
 #include "support/staging_folder.h"
+#include "support/ui.h"
 
 #include <gtest/gtest.h>
 #include <string>

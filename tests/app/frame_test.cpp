@@ -2,6 +2,8 @@
 #include "support/welcome.h"
 
 #include "os/handles.h"
+#include "support/process.h"
+#include "support/ui.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,7 @@
 // The front window: its buttons, the reader check, the reader installer and the user's guide.
+#include "support/process.h"
+#include "support/temp_folder.h"
+#include "support/ui.h"
 #include "support/welcome.h"
 
 #include <gmock/gmock.h>

@@ -3,8 +3,13 @@
 #include "kinds.h"
 #include "os/handles.h"
 #include "os/text.h"
+#include "support/accounts.h"
 #include "support/files.h"
+#include "support/links.h"
+#include "support/process.h"
 #include "support/staging_folder.h"
+#include "support/temp_folder.h"
+#include "support/ui.h"
 #include "support/welcome.h"
 
 #include <aclapi.h>
@@ -15,8 +20,6 @@
 #include <optional>
 #include <set>
 #include <thread>
-#include <tlhelp32.h>
-#include <winternl.h>
 
 namespace {
 
@@ -190,36 +193,6 @@ TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
     }
 }
 
-// The command lines of a process's children, read from their own memory. Test and program are of
-// one build, so their layouts agree.
-std::vector<std::wstring> ChildCommandLines(DWORD parent) {
-    std::vector<std::wstring> lines;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != parent) continue;
-        HANDLE child = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
-        PROCESS_BASIC_INFORMATION basic{};
-        PEB peb{};
-        RTL_USER_PROCESS_PARAMETERS parameters{};
-        std::wstring line(1024, L'\0');
-        if (child &&
-            NtQueryInformationProcess(child, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
-            ReadProcessMemory(child, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
-            ReadProcessMemory(child, peb.ProcessParameters, &parameters, sizeof parameters, nullptr) &&
-            parameters.CommandLine.Length < line.size() * sizeof(wchar_t) &&
-            ReadProcessMemory(child, parameters.CommandLine.Buffer, line.data(),
-                              parameters.CommandLine.Length, nullptr)) {
-            line.resize(parameters.CommandLine.Length / sizeof(wchar_t));
-            lines.push_back(line);
-        }
-        if (child) CloseHandle(child);
-    }
-    CloseHandle(snapshot);
-    return lines;
-}
-
 // Started as a program, not through the association for scripts, without the user's AutoRun or
 // delayed expansion; and
 // once it ended well, what it left running is not ended with the program.
@@ -234,7 +207,7 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
     EXPECT_EQ(files::Read(package + L"folder"), rig::Ascii(package.substr(0, package.size() - 1) + L"\r\n"));
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
-    EXPECT_EQ(ChildCommandLines(program.Id()),
+    EXPECT_EQ(rig::ChildCommandLines(program.Id()),
               std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
                                         package + L"fillstage.bat\"\""});
 
@@ -312,39 +285,6 @@ TEST_F(DriverInstallation, AListedFileInUseIsNamedAndNothingIsStarted) {
     EXPECT_TRUE(log.Read().empty());
 }
 
-// Who may change the staging folder, as its security descriptor says when read back.
-struct Access {
-    std::set<std::wstring> writers; // accounts allowed any right to change it or what it holds
-    bool isProtected = false;
-    bool inherits = false; // any entry came from above
-};
-
-Access ReadAccess(const std::filesystem::path& folder) {
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                              &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
-        throw std::runtime_error("could not read who may change " + folder.string());
-    Access access;
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    access.isProtected = control & SE_DACL_PROTECTED;
-    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_ATTRIBUTES |
-                                     FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER |
-                                     GENERIC_WRITE | GENERIC_ALL;
-    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
-        ACE_HEADER* header = nullptr;
-        GetAce(dacl, i, reinterpret_cast<void**>(&header));
-        access.inherits |= (header->AceFlags & INHERITED_ACE) != 0;
-        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && (allowed->Mask & kChanges))
-            access.writers.insert(rig::SidText(&allowed->SidStart));
-    }
-    LocalFree(descriptor);
-    return access;
-}
-
 // Only the user, Administrators and SYSTEM may change the folder, whether the program made it
 // or took over what the clean-up left: an unlisted file in a folder that let everyone in.
 // Wine keeps no access list of its own: it derives one from the folder's Unix mode, where who may
@@ -363,7 +303,7 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
                                             nullptr, nullptr, nullptr, nullptr),
                       DWORD(ERROR_SUCCESS));
             // A null list lets everyone in: Wine shows that as World (WD).
-            ASSERT_TRUE(ReadAccess(kStaging).writers.contains(L"S-1-1-0"));
+            ASSERT_TRUE(rig::ReadAccess(kStaging).writers.contains(L"S-1-1-0"));
         }
         std::optional<rig::Process> again;
         if (leftover) again.emplace(Program(), package);
@@ -372,7 +312,7 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
         rig::Answer(copy.WaitForMessageBox(), IDOK);
         HWND settings = copy.WaitForWindow(kPppoe.className, true, 30s);
 
-        Access access = ReadAccess(kStaging);
+        rig::Access access = rig::ReadAccess(kStaging);
         EXPECT_TRUE(access.writers.contains(rig::UserSid()));
         for (const std::wstring& writer : access.writers) EXPECT_TRUE(allowed.contains(writer)) << writer;
         EXPECT_EQ(std::filesystem::exists(kStaging / L"notes.txt"), leftover);

@@ -5,6 +5,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/all_windows.h"
 
 #include <string_view>
 
@@ -14,9 +15,8 @@ constexpr int kHostStatus = 3;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     Application.Initialize();
-    Application.CreateForm(Form3);
-    Application.CreateForm(Form4);
-    Application.CreateForm(Form5);
+    // All six, as the program makes them, so that the one shown is not the main window there either.
+    CreateWindows();
     std::wstring_view which = commandLine;
     forms::TForm* form = which == L"3"   ? static_cast<forms::TForm*>(Form3)
                          : which == L"4" ? static_cast<forms::TForm*>(Form4)

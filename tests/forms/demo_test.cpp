@@ -1,7 +1,8 @@
 // The demo form's program driven from outside: what the application object does with an
 // exception that reaches the message loop.
 #include "demo_form.h"
-#include "support/rig.h"
+#include "support/process.h"
+#include "support/ui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

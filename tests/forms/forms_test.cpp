@@ -1,7 +1,7 @@
 // The form library with real controls, in this process.
 #include "demo_form.h"
 #include "forms/application.h"
-#include "support/rig.h"
+#include "support/ui.h"
 
 #include <chrono>
 #include <commctrl.h>

@@ -3,6 +3,7 @@
 
 #include "support/files.h"
 #include "support/rig.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -2,8 +2,11 @@
 #include "staging/staging.h"
 
 #include "support/files.h"
-#include "support/rig.h"
+#include "support/links.h"
+#include "support/process.h"
 #include "support/staging_folder.h"
+#include "support/temp_folder.h"
+#include "support/wine.h"
 
 #include <algorithm>
 #include <chrono>

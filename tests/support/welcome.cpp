@@ -1,5 +1,8 @@
 #include "support/welcome.h"
 
+#include "support/process.h"
+#include "support/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

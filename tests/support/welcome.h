@@ -1,10 +1,9 @@
 #pragma once
 // Starting welcome.exe for a test, from a package folder of the test's own, and watching what
 // it starts.
-#include "support/rig.h"
-
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace welcome {
 

@@ -2,8 +2,9 @@
 // screenshot of each window on the way, and prints the answer file and what the setup program
 // made of it. Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER
 #include "support/files.h"
-#include "support/rig.h"
+#include "support/process.h"
 #include "support/staging_folder.h"
+#include "support/ui.h"
 
 #include <cstdio>
 #include <exception>

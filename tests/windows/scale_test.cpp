@@ -4,20 +4,26 @@
 #include "forms/picture.h"
 #include "os/process.h"
 #include "os/text.h"
-#include "support/rig.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/temp_folder.h"
+#include "support/ui.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
+#include "windows/all_windows.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <commctrl.h>
 #include <cstdint>
+#include <exception>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -206,12 +212,7 @@ protected:
     static void SetUpTestSuite() {
         if (Form1) return;
         Application.Initialize();
-        Application.CreateForm(Form1);
-        Application.CreateForm(Form3);
-        Application.CreateForm(Form4);
-        Application.CreateForm(Form5);
-        Application.CreateForm(Form2);
-        Application.CreateForm(Form6);
+        CreateWindows();
         for (TForm* form : Forms()) form->CreateContents();
     }
 
@@ -277,45 +278,21 @@ private:
 // added to the failure.
 bool PassesInOwnProcess(const std::wstring& test, int dpi) {
     std::wstring output = rig::MakeTempFolder(L"welcome_scale_") + L"output.txt";
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE file =
-        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
-    std::wstring program(MAX_PATH, L'\0');
-    program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
-    std::wstring commandLine = L"\"" + program + L"\" --gtest_filter=" + test;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file;
-    PROCESS_INFORMATION child{};
+    std::optional<DWORD> status;
     SetEnvironmentVariableW(kExpectedDpi, std::to_wstring(dpi).c_str());
-    bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  nullptr, &startup, &child);
-    SetEnvironmentVariableW(kExpectedDpi, nullptr);
-    CloseHandle(file);
-    if (!started) {
-        ADD_FAILURE() << "could not start the check at " << dpi << " dpi, error " << GetLastError();
+    try {
+        rig::Process check(rig::ThisProgram(), rig::ProgramFolder(), {}, L"--gtest_filter=" + test, output);
+        SetEnvironmentVariableW(kExpectedDpi, nullptr);
+        status = check.WaitForExit(25s);
+    } catch (const std::exception& error) {
+        SetEnvironmentVariableW(kExpectedDpi, nullptr);
+        ADD_FAILURE() << "could not start the check at " << dpi << " dpi: " << error.what();
         return false;
     }
-    DWORD status = 1;
-    if (WaitForSingleObject(child.hProcess, 25000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(child.hProcess, &status);
-    } else {
-        TerminateProcess(child.hProcess, 1);
-        WaitForSingleObject(child.hProcess, 5000);
-    }
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    if (status == 0) return true;
-    std::string text;
-    HANDLE log =
-        CreateFileW(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    char buffer[4096];
-    DWORD read = 0;
-    while (log != INVALID_HANDLE_VALUE && ReadFile(log, buffer, sizeof buffer, &read, nullptr) && read)
-        text.append(buffer, read);
-    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
-    ADD_FAILURE() << "at " << dpi << " dpi, status " << status << ":\n" << text;
+    if (status == 0u) return true;
+    ADD_FAILURE() << "at " << dpi << " dpi, "
+                  << (status ? "status " + std::to_string(*status) : "no end in time") << ":\n"
+                  << files::Read(output);
     return false;
 }
 

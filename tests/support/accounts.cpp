@@ -1,0 +1,72 @@
+#include "support/accounts.h"
+
+#include "support/rig.h"
+#include "support/wine.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+#include <stdexcept>
+
+namespace rig {
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("could not read an account");
+    std::wstring copy = text;
+    LocalFree(text);
+    return copy;
+}
+
+std::wstring UserSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    alignas(TOKEN_USER) BYTE user[256] = {};
+    DWORD size = 0;
+    bool read = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+    CloseHandle(token);
+    if (!read) throw std::runtime_error("could not read this user");
+    return SidText(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+}
+
+bool GiveToAnotherUser(const std::wstring& path) {
+    auto ownedByUser = [&] {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                  nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+            return true;
+        bool same = SidText(owner) == UserSid();
+        LocalFree(descriptor);
+        return same;
+    };
+    RunOnUnixSide("/bin/chown", L"nobody", {path});
+    return WaitUntil([&] { return !ownedByUser(); }, 5s);
+}
+
+Access ReadAccess(const std::filesystem::path& path) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        throw std::runtime_error("could not read who may change " + path.string());
+    Access access;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    access.isProtected = control & SE_DACL_PROTECTED;
+    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_ATTRIBUTES |
+                                     FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER |
+                                     GENERIC_WRITE | GENERIC_ALL;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        GetAce(dacl, i, reinterpret_cast<void**>(&header));
+        access.inherits |= (header->AceFlags & INHERITED_ACE) != 0;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && (allowed->Mask & kChanges))
+            access.writers.insert(SidText(&allowed->SidStart));
+    }
+    LocalFree(descriptor);
+    return access;
+}
+
+} // namespace rig

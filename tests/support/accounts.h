@@ -1,0 +1,29 @@
+#pragma once
+// Accounts, who owns a file or folder, and who may change it, read with the system's own calls
+// rather than the program's.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <windows.h>
+
+namespace rig {
+
+// An account as text ("S-1-5-..."), and the one this process runs as.
+std::wstring SidText(PSID sid);
+std::wstring UserSid();
+
+// Gives a file or folder to another user, where this can be done: under Wine run as root, which
+// shows what another Unix user owns as another account's. False where it could not.
+bool GiveToAnotherUser(const std::wstring& path);
+
+// Who may change a file or folder, as its security descriptor says when read back.
+struct Access {
+    std::set<std::wstring> writers; // accounts allowed any right to change it or what it holds
+    bool isProtected = false;
+    bool inherits = false; // any entry came from above
+};
+
+// Throws when the descriptor cannot be read.
+Access ReadAccess(const std::filesystem::path& path);
+
+} // namespace rig
