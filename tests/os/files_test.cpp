@@ -1,0 +1,68 @@
+// Removing a file through a handle: what goes, what is no failure, and what stays.
+#include "os/files.h"
+
+#include "os/handles.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RemoveFile, AReadOnlyFileGoesAndAMissingNameIsNoFailure) {
+    const std::wstring folder = rig::MakeTempFolder(L"files_");
+    const struct {
+        const char* name;
+        const wchar_t* path; // relative to the folder
+        bool exists, readOnly;
+    } cases[] = {
+        {"a file", L"plain.txt", true, false},
+        {"a read-only file, as copied from a CD", L"cd.cab", true, true},
+        {"a missing name", L"missing.txt", false, false},
+        {"a name in a missing folder", L"missing\\file.txt", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder + c.path;
+        if (c.exists) {
+            files::Write(path, "x");
+            if (c.readOnly) {
+                ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+            }
+        }
+        auto failure = os::RemoveFile(path.string());
+        EXPECT_FALSE(failure) << failure->what();
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+// A file that another program holds open stays while it does, whether that program shares its
+// deletion or not; with deletion shared it goes once the program lets go.
+TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
+    const std::wstring folder = rig::MakeTempFolder(L"files_");
+    for (DWORD sharing : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
+        const bool deletionShared = sharing & FILE_SHARE_DELETE;
+        SCOPED_TRACE(deletionShared ? "deletion shared" : "deletion not shared");
+        const fs::path path = folder + L"held.txt";
+        files::Write(path, "x");
+        std::optional<os::UniqueFile> held(
+            CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held->get(), INVALID_HANDLE_VALUE);
+
+        auto failure = os::RemoveFile(path.string());
+        ASSERT_TRUE(failure) << "no failure reported";
+        EXPECT_EQ(failure->Code(), unsigned(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + path.string() + ":\n", 0), 0u)
+            << failure->what();
+        EXPECT_TRUE(fs::exists(path));
+        held.reset();
+        EXPECT_EQ(fs::exists(path), !deletionShared);
+        fs::remove(path);
+    }
+}
+
+} // namespace
