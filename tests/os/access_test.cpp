@@ -70,8 +70,8 @@ TEST(PrivateFolder, AFolderOpenToEveryoneIsMadePrivateWithWhatItHolds) {
     files::Write(folder + L"left.txt", "x");
     // A null list lets everyone in: Wine shows that as Everyone (WD).
     ASSERT_EQ(SetNamedSecurityInfoW(std::wstring(folder).data(), SE_FILE_OBJECT,
-                                    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                    nullptr, nullptr, nullptr),
+                                    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, nullptr, nullptr),
               DWORD(ERROR_SUCCESS));
     ASSERT_TRUE(rig::ReadAccess(folder).writers.contains(kEveryone));
 

@@ -41,10 +41,10 @@ TEST(OneCopy, ACopyInAnotherSessionIsSeenElsewhere) {
 // a name whose access list lets no one in.
 TEST(OneCopy, ANameHeldWithRightsThisCopyLacksIsAnotherCopy) {
     PSECURITY_DESCRIPTOR closed = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &closed, nullptr));
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &closed, nullptr));
     SECURITY_ATTRIBUTES attributes{sizeof attributes, closed, FALSE};
-    os::UniqueHandle other(
-        CreateMutexW(&attributes, FALSE, os::Widen("Local\\" + TestName()).c_str()));
+    os::UniqueHandle other(CreateMutexW(&attributes, FALSE, os::Widen("Local\\" + TestName()).c_str()));
     LocalFree(closed);
     ASSERT_TRUE(other);
     os::OneCopy copy(TestName().c_str());

@@ -2,13 +2,19 @@
 #include "os/script.h"
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/rig.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // A script that leaves a file beside itself and then waits, a second at a time, for a file
 // "go" there; after a minute it gives up with 9.
@@ -50,6 +56,69 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
                 files::Write(folder + L"go", "");
             ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
             EXPECT_EQ(script->ExitStatus(), ended ? 1u : 4u);
+        }
+    }
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The system's cmd, started as a program (not through the association for scripts), without the
+// user's AutoRun or delayed expansion.
+TEST(Script, RunsInTheSystemsCmdWithoutAutoRunOrDelayedExpansion) {
+    std::wstring folder = rig::MakeTempFolder(L"script_");
+    auto script = os::Script::Start(WriteWaitingScript(folder));
+    ASSERT_TRUE(script) << script.error().what();
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(rig::ChildCommandLines(GetCurrentProcessId()),
+              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
+                                        folder + L"wait.bat\"\""});
+    script->End();
+}
+
+// A script that starts another in the background: what it started ends with End, or with the
+// Script once the script has ended, unless it was released. The one started waits for a file
+// "after", then leaves a file "late"; after a minute it gives up.
+TEST(Script, WhatItStartedEndsWithItUnlessReleased) {
+    enum class Way { End, Drop, Release };
+    for (Way way : {Way::End, Way::Drop, Way::Release}) {
+        SCOPED_TRACE(way == Way::End ? "ended" : way == Way::Drop ? "dropped" : "released");
+        std::wstring folder = rig::MakeTempFolder(L"script_");
+        files::Write(folder + L"late.bat", "@echo off\r\n"
+                                           "echo waiting> \"%~dp0waiting\"\r\n"
+                                           "set /a waited=0\r\n"
+                                           ":wait\r\n"
+                                           "if exist \"%~dp0after\" goto go\r\n"
+                                           "set /a waited+=1\r\n"
+                                           "if %waited% geq 60 exit /b 9\r\n"
+                                           "ping -n 2 127.0.0.1 >nul\r\n"
+                                           "goto wait\r\n"
+                                           ":go\r\n"
+                                           "echo late> \"%~dp0late\"\r\n");
+        // Ended, it ends while what it started still waits; otherwise it waits to be ended.
+        files::Write(folder + L"start.bat", std::string("@echo off\r\n"
+                                                        "start \"\" /b cmd /d /c \"\"%~dp0late.bat\"\"\r\n") +
+                                                (way == Way::End ? "ping -n 60 127.0.0.1 >nul\r\n" : "") +
+                                                "exit /b 0\r\n");
+        std::optional<os::Script> script;
+        {
+            auto started = os::Script::Start(rig::Ascii(folder) + "start.bat");
+            ASSERT_TRUE(started) << started.error().what();
+            script.emplace(std::move(*started));
+        }
+        ASSERT_TRUE(rig::WaitUntil([&] { return Exists(folder + L"waiting"); }));
+        if (way == Way::End) script->End();
+        ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+        if (way == Way::Release) script->Release();
+        script.reset();
+
+        files::Write(folder + L"after", "");
+        if (way == Way::Release) {
+            EXPECT_TRUE(rig::WaitUntil([&] { return Exists(folder + L"late"); }));
+        } else {
+            // It would leave its file within about a second.
+            std::this_thread::sleep_for(4s);
+            EXPECT_FALSE(Exists(folder + L"late"));
         }
     }
 }
