@@ -4,6 +4,7 @@
 #include "os/handles.h"
 #include "os/text.h"
 #include "support/accounts.h"
+#include "support/batch.h"
 #include "support/files.h"
 #include "support/links.h"
 #include "support/process.h"
@@ -49,27 +50,13 @@ void WriteCopyScript(const std::wstring& package, const std::string& before = ""
                                                  setup + "\" >nul\r\n");
 }
 
-// Script lines that wait, a second at a time, until the test puts a file of that name beside
-// them; after a minute they give up and fail.
-std::string WaitForFile(const std::string& name) {
-    return "set /a waited=0\r\n"
-           ":wait\r\n"
-           "if exist \"%~dp0" +
-           name +
-           "\" goto go\r\n"
-           "set /a waited+=1\r\n"
-           "if %waited% geq 60 exit /b 9\r\n"
-           "ping -n 2 127.0.0.1 >nul\r\n"
-           "goto wait\r\n"
-           ":go\r\n";
-}
-const std::string kWaitForGo = WaitForFile("go");
+const std::string kWaitForGo = batch::WaitForFile("go");
 
 // Script lines that start, in the background, a script beside them that waits for the file
 // "after" and then leaves the file "late".
 std::string StartLateScript(const std::wstring& package) {
     files::Write(package + L"late.bat",
-                 "@echo off\r\n" + WaitForFile("after") + "echo late> \"%~dp0late\"\r\n");
+                 "@echo off\r\n" + batch::WaitForFile("after") + "echo late> \"%~dp0late\"\r\n");
     return "start \"\" /b cmd /d /c \"\"%~dp0late.bat\"\"\r\n";
 }
 

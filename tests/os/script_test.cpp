@@ -1,6 +1,7 @@
 // A command script run as a program of its own: its status, and its end by End.
 #include "os/script.h"
 
+#include "support/batch.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/rig.h"
@@ -17,17 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // A script that leaves a file beside itself and then waits, a second at a time, for a file
-// "go" there; after a minute it gives up with 9.
+// "go" there, then ends with 4; after a minute it gives up with 9.
 std::string WriteWaitingScript(const std::wstring& folder) {
-    files::Write(folder + L"wait.bat", "@echo off\r\n"
-                                       "echo started> \"%~dp0started\"\r\n"
-                                       "set /a waited=0\r\n"
-                                       ":wait\r\n"
-                                       "if exist \"%~dp0go\" exit /b 4\r\n"
-                                       "set /a waited+=1\r\n"
-                                       "if %waited% geq 60 exit /b 9\r\n"
-                                       "ping -n 2 127.0.0.1 >nul\r\n"
-                                       "goto wait\r\n");
+    files::Write(folder + L"wait.bat", "@echo off\r\necho started> \"%~dp0started\"\r\n" +
+                                           batch::WaitForFile("go") + "exit /b 4\r\n");
     return rig::Ascii(folder) + "wait.bat";
 }
 
@@ -84,17 +78,8 @@ TEST(Script, WhatItStartedEndsWithItUnlessReleased) {
     for (Way way : {Way::End, Way::Drop, Way::Release}) {
         SCOPED_TRACE(way == Way::End ? "ended" : way == Way::Drop ? "dropped" : "released");
         std::wstring folder = rig::MakeTempFolder(L"script_");
-        files::Write(folder + L"late.bat", "@echo off\r\n"
-                                           "echo waiting> \"%~dp0waiting\"\r\n"
-                                           "set /a waited=0\r\n"
-                                           ":wait\r\n"
-                                           "if exist \"%~dp0after\" goto go\r\n"
-                                           "set /a waited+=1\r\n"
-                                           "if %waited% geq 60 exit /b 9\r\n"
-                                           "ping -n 2 127.0.0.1 >nul\r\n"
-                                           "goto wait\r\n"
-                                           ":go\r\n"
-                                           "echo late> \"%~dp0late\"\r\n");
+        files::Write(folder + L"late.bat", "@echo off\r\necho waiting> \"%~dp0waiting\"\r\n" +
+                                               batch::WaitForFile("after") + "echo late> \"%~dp0late\"\r\n");
         // Ended, it ends while what it started still waits; otherwise it waits to be ended.
         files::Write(folder + L"start.bat", std::string("@echo off\r\n"
                                                         "start \"\" /b cmd /d /c \"\"%~dp0late.bat\"\"\r\n") +
