@@ -39,7 +39,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                              staging::kFolder + ": start it again once the other has ended.");
             return 1;
         }
-        Application.Initialize();
+        if (auto failure = Application.Initialize()) {
+            forms::ShowError(failure->what());
+            return 1;
+        }
         // The first form created is the main window. The driver type window comes after the
         // configuration windows, and the wait for the copy script last.
         Application.CreateForm(Form1);
@@ -51,6 +54,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(error.what());
+        return 1;
     }
     return 0;
 }

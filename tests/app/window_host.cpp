@@ -13,7 +13,10 @@ using forms::Application;
 constexpr int kHostStatus = 3;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
-    Application.Initialize();
+    if (auto failure = Application.Initialize()) {
+        forms::ShowError(failure->what());
+        return 1;
+    }
     Application.CreateForm(Form3);
     Application.CreateForm(Form4);
     Application.CreateForm(Form5);
