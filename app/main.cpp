@@ -35,11 +35,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                              staging::kFolder + ": start it again once the other has ended.");
             return 1;
         }
-        Application.Initialize();
+        if (auto failure = Application.Initialize()) {
+            forms::ShowError(failure->what());
+            return 1;
+        }
         CreateWindows();
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(error.what());
+        return 1;
     }
     return 0;
 }

@@ -11,18 +11,19 @@ namespace forms {
 
 TApplication Application;
 
-void TApplication::Initialize() {
+std::optional<os::Failure> TApplication::Initialize() {
     // The shell hands some file types to COM handlers, which need an apartment on this thread.
     // It lasts as long as the process.
     if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         FAILED(result))
-        throw os::SystemFailure("initialise COM", DWORD(result));
+        return os::SystemFailure("initialise COM", DWORD(result));
     // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
     // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
     constexpr DWORD kClasses = ICC_WIN95_CLASSES;
     static_assert(kClasses < ICC_STANDARD_CLASSES);
     INITCOMMONCONTROLSEX controls{sizeof controls, kClasses};
-    if (!InitCommonControlsEx(&controls)) throw os::Failure("Could not load the common controls.");
+    if (!InitCommonControlsEx(&controls)) return os::Failure("Could not load the common controls.");
+    return {};
 }
 
 void TApplication::Run() {
@@ -89,7 +90,8 @@ bool WaitServingMessages(HANDLE object, std::chrono::milliseconds timeout) {
                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (count && woken == WAIT_OBJECT_0) return true;
         if (woken == WAIT_TIMEOUT && Clock::now() >= deadline) return false;
-        if (woken == WAIT_FAILED) throw os::LastFailure("wait");
+        // Only a handle that is no longer one fails a wait.
+        Check(woken != WAIT_FAILED, "The wait was given no object to wait for.");
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {

@@ -1,9 +1,11 @@
 #pragma once
 // The application object: owns the forms, runs the message loop and shows what goes wrong.
 #include "forms/form.h"
+#include "os/failure.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,8 @@ inline constexpr int kProgramIconId = 1;
 
 class TApplication {
 public:
-    void Initialize();
+    // COM and the common controls, before any form is made.
+    std::optional<os::Failure> Initialize();
 
     // Creates a form owned by the application; the first one created is the main form.
     template <class Form> void CreateForm(Form*& reference) {

@@ -5,9 +5,10 @@
 // The rule, everywhere: an operation that can fail says so in its return type. One that gives
 // nothing back returns std::optional<Failure>, empty on success; one that gives something back,
 // an object it made or an answer, returns Result<T>: that, or its failure. Nothing comes back
-// through an out-parameter. Only what cannot return throws a Failure: a constructor, and the
-// making of a form's contents when it first shows, which the window procedure and the entry point
-// catch and show. A mistake in the program itself is not a Failure but a Check (forms/check.h).
+// through an out-parameter. Only what has no caller to return to throws a Failure: a constructor,
+// and a form's own work inside its window procedure (making, scaling and painting its contents),
+// which the window procedure catches and shows; the entry point catches what a constructor
+// throws. A mistake in the program itself is not a Failure but a Check (forms/check.h).
 #include <expected>
 #include <stdexcept>
 #include <string>

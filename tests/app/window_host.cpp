@@ -14,7 +14,10 @@ using forms::Application;
 constexpr int kHostStatus = 3;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
-    Application.Initialize();
+    if (auto failure = Application.Initialize()) {
+        forms::ShowError(failure->what());
+        return 1;
+    }
     // All six, as the program makes them, so that the one shown is not the main window there either.
     CreateWindows();
     std::wstring_view which = commandLine;

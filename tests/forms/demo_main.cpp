@@ -5,7 +5,10 @@
 using forms::Application;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    Application.Initialize();
+    if (auto failure = Application.Initialize()) {
+        forms::ShowError(failure->what());
+        return 1;
+    }
     Application.CreateForm(Demo);
     Application.CreateForm(Broken);
     Application.Run();
