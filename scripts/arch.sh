@@ -24,8 +24,12 @@ arch_loader() {
 }
 
 # A Wine session (wine-session.sh and its arguments) on a virtual display of its own, of the size
-# the windows and screenshots are laid out for.
-virtual_wine_session() { xvfb-run -a -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" "$@"; }
+# the windows and screenshots are laid out for: the first free display from $WELCOME_DISPLAY
+# (default 99). Sessions started together each start from a number of their own, so that no two
+# take the same one.
+virtual_wine_session() {
+  xvfb-run -a -n "${WELCOME_DISPLAY:-99}" -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" "$@"
+}
 
 # Whether this machine can start 32-bit programs: a kernel without 32-bit support refuses the
 # 32-bit loader, whatever is installed.

@@ -2,10 +2,10 @@
 # The release: builds the 32-bit program that ships (Release) and makes the installation medium in
 # build/release/ (scripts/medium.sh): the CD's tree, its ISO image and SHA256SUMS, welcome.exe
 # signed and time-stamped (settings in scripts/signing.sh), from the demo package or the vendor's
-# (scripts/package.sh). It builds a second time, from a copy of the sources in another folder, and
-# fails unless both builds agree: the same program before signing, byte for byte, the same other
-# files on the medium, and the same Authenticode digest of the signed program (a time stamp differs
-# from one signing to the next, and with it the signed program and the image).
+# (scripts/package.sh). It builds a second time, at the same time, from a copy of the sources in
+# another folder, and fails unless both builds agree: the same program before signing, byte for
+# byte, the same other files on the medium, and the same Authenticode digest of the signed program
+# (a time stamp differs from one signing to the next, and with it the signed program and the image).
 # Usage: release.sh [--fresh-clone]
 #   --fresh-clone  makes the release as a vendor would, in a fresh clone of this repository (in
 #                  build/release-clone/, with the changes not yet committed), and then moves its
@@ -77,17 +77,20 @@ digest() {
   verify_program "$1" | sed -n 's/^Calculated message digest *: *//p'
 }
 
-echo "release: building $commit in $welcome_build/release-build"
-build "$welcome_root" "$welcome_build/release-build"
-ctest --test-dir "$welcome_build/release-build/tests/program" --output-on-failure >/dev/null ||
-  { echo "release: the program's checks failed (ctest --test-dir $welcome_build/release-build/tests/program)." >&2; exit 1; }
-bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
-
-echo "release: building again from a copy of the sources in $check, to compare"
+echo "release: building $commit in $welcome_build/release-build, and at the same time from a copy of" \
+  "the sources in $check, to compare"
 rm -rf "$check"
 mkdir -p "$check/sources"
 copy_sources "$check/sources" --cached
-build "$check/sources" "$check/build"
+build "$welcome_root" "$welcome_build/release-build" &
+first=$!
+build "$check/sources" "$check/build" &
+second=$!
+wait $first || { wait $second; exit 1; }
+wait $second
+ctest --test-dir "$welcome_build/release-build/tests/program" --output-on-failure >/dev/null ||
+  { echo "release: the program's checks failed (ctest --test-dir $welcome_build/release-build/tests/program)." >&2; exit 1; }
+bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
 bash "$welcome_root/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
 stamped='  medium/welcome.exe$\|\.iso$'
 if ! diff <(grep -v "$stamped" "$release/SHA256SUMS") <(grep -v "$stamped" "$check/release/SHA256SUMS") >&2; then

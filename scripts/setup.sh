@@ -15,6 +15,7 @@ packages=(
   python3 python3-pefile fonts-dejavu-core fonts-urw-base35
   clang-format
   xorriso osslsigncode openssl
+  ccache
 )
 
 missing=()

@@ -1,49 +1,128 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
 # virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
-# Checks the sources' format first, then makes the release, which builds the shipping program
-# twice and fails unless both builds give the same bytes. Ends with each run's ctest summary and
-# exits non-zero if the format check, the release or any run failed.
+# Four jobs run side by side, each with its log in the build folder: the format check; the
+# release, made as a vendor would from a fresh clone, whose two builds must agree; and a lane for
+# each architecture. A lane lays out a Wine prefix while it builds, then runs the tests in
+# several Wine sessions at once, each on a copy of that prefix with a virtual display of its own
+# (the tests mostly wait): the first runs ctest's tests outside the Windows test kit, then each
+# runs the kit through its run-tests.cmd, as Windows would run it, the sessions sharing its cases.
+# Ends with every job's log and a summary, and exits non-zero if any job failed, a case of the kit
+# went unreported or the kit ran no test.
+# WELCOME_TEST_SESSIONS: the Wine sessions of a lane (default 4).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
 # The tests run at 100 % and set another scale themselves where they need one.
 unset WELCOME_DPI
-bash "$welcome_root/scripts/build.sh" || exit 1
+sessions=${WELCOME_TEST_SESSIONS:-4}
 
-runs=()
-status=0
-bash "$welcome_root/scripts/format.sh" --check || status=1
-echo "== release"
-if bash "$welcome_root/scripts/release.sh" --fresh-clone; then
-  release="release: made from a fresh clone, and both of its builds agree."
-else
-  release="release: failed (above)."
-  status=1
+# Inside a Wine session of a lane: test.sh --in-session BUILD_DIR SESSION CLAIMS_DIR
+if [ "${1:-}" = --in-session ]; then
+  dir=$2
+  status=0
+  if [ "$3" = 1 ]; then
+    # The checks of the program file and of the release, the case run as a second Unix user, and
+    # the one that puts the test medium into this prefix's CD drive.
+    ctest --test-dir "$dir" -LE kit --output-on-failure || status=1
+  else
+    bash "$welcome_root/tests/release/cd_drive.sh" "$dir" || status=1
+  fi
+  claims="Z:${4//\//\\}"
+  (cd "$dir/windows-tests" && wine cmd /c run-tests.cmd --share "$claims") || status=1
+  exit $status
 fi
-if can_run_win32; then
-  runs+=(win32)
-else
-  # The checks of the program file itself run without Wine.
-  echo "== win32: checks of the program file"
-  ctest --test-dir "$(arch_dir win32)/tests/program" --output-on-failure || status=1
-  skipped="win32: only the checks of the program file were run: this machine cannot start 32-bit programs."
-  echo "$skipped"
-fi
-runs+=(win64)
 
-summaries=()
-for arch in "${runs[@]}"; do
-  echo "== $arch: tests"
-  log=$(arch_dir "$arch")/ctest.log
-  virtual_wine_session --arch "$arch" --fresh ctest --test-dir "$(arch_dir "$arch")" --output-on-failure 2>&1 | tee "$log"
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-  summary=$(grep -E '^[0-9]+% tests passed|^Total Test time' "$log")
-  [ -n "$summary" ] || { summary="no ctest summary: the run did not finish"; status=1; }
-  summaries+=("== $arch: ctest summary"$'\n'"$summary")
+lane() {
+  local arch=$1 display=$2 dir started=$SECONDS
+  dir=$(arch_dir "$arch")
+  if [ "$arch" = win32 ] && ! can_run_win32; then
+    # Its build leaves the cores first to the build whose tests wait for it.
+    nice bash "$welcome_root/scripts/build.sh" --arch "$arch" || return 1
+    echo "== $arch: built in $((SECONDS - started)) s"
+    # The checks of the program file itself run without Wine.
+    echo "== win32: only the checks of the program file: this machine cannot start 32-bit programs."
+    ctest --test-dir "$dir/tests/program" --output-on-failure
+    return
+  fi
+  # The prefix needs nothing of the build.
+  mkdir -p "$dir"
+  WELCOME_DISPLAY=$display virtual_wine_session --arch "$arch" --fresh true &
+  local prefix=$!
+  bash "$welcome_root/scripts/build.sh" --arch "$arch" || { wait $prefix; return 1; }
+  wait $prefix || { echo "== $arch: could not lay out the Wine prefix"; return 1; }
+  echo "== $arch: built in $((SECONDS - started)) s"
+  started=$SECONDS
+
+  local claims=$dir/kit-claims session pids=() status=0
+  rm -rf "$claims" "$dir"/session-*
+  mkdir -p "$claims"
+  for session in $(seq "$sessions"); do
+    cp -a "$dir/wineprefix" "$dir/session-$session"
+    WELCOME_DISPLAY=$((display + session)) virtual_wine_session --arch "$arch" --prefix "$dir/session-$session" \
+      bash "$welcome_root/scripts/test.sh" --in-session "$dir" "$session" "$claims" >"$dir/session-$session.log" 2>&1 &
+    pids+=($!)
+  done
+  for session in $(seq "$sessions"); do
+    wait "${pids[session - 1]}" || status=1
+    echo "== $arch: Wine session $session of $sessions"
+    cat "$dir/session-$session.log"
+  done
+
+  # Every case claimed has its line, and they add up.
+  local passed=0 failed=0 skipped=0 lines
+  # The kit's lines end as Windows ends them.
+  lines=$(cat "$dir"/session-*.log | tr -d '\r' | grep -cE '^(PASS|FAIL|SKIP) ')
+  read -r passed failed skipped < <(cat "$dir"/session-*.log | tr -d '\r' |
+    sed -nE 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?$/\1 \2 \4/p' |
+    awk '{p += $1; f += $2; s += $3} END {print p + 0, f + 0, s + 0}')
+  echo "== $arch: the Windows test kit: $passed passed, $failed failed, $skipped skipped, in $sessions Wine sessions"
+  if [ "$lines" -ne "$(find "$claims" -type f | wc -l)" ] || [ "$lines" -ne $((passed + failed + skipped)) ]; then
+    echo "== $arch: a case of the kit has no outcome: a session ended in the middle (above)"
+    status=1
+  fi
+  [ "$passed" -gt 0 ] || { echo "== $arch: the kit ran no test"; status=1; }
+  echo "== $arch: tested in $((SECONDS - started)) s"
+  return $status
+}
+
+release() {
+  local started=$SECONDS
+  bash "$welcome_root/scripts/release.sh" --fresh-clone || return 1
+  echo "== release: made in $((SECONDS - started)) s"
+}
+
+bash "$welcome_root/scripts/setup.sh" || exit 1
+mkdir -p "$welcome_build"
+jobs=(format release "${welcome_archs[@]}")
+declare -A pids
+for job in "${jobs[@]}"; do
+  log=$welcome_build/test-$job.log
+  echo "== $job: started (log: $log)"
+  case $job in
+    format) bash "$welcome_root/scripts/format.sh" --check ;;
+    release) release ;;
+    win32) lane win32 200 ;;
+    win64) lane win64 300 ;;
+  esac >"$log" 2>&1 &
+  pids[$job]=$!
 done
 
+status=0
+declare -A outcome
+for job in "${jobs[@]}"; do
+  if wait "${pids[$job]}"; then outcome[$job]=passed; else outcome[$job]=FAILED; status=1; fi
+done
+
+for job in "${jobs[@]}"; do
+  echo
+  echo "==== $job: ${outcome[$job]}"
+  cat "$welcome_build/test-$job.log"
+done
 echo
-echo "$release"
-[ -z "${skipped:-}" ] || echo "$skipped"
-for summary in "${summaries[@]}"; do echo "$summary"; done
+echo "==== summary, after $SECONDS s"
+for job in "${jobs[@]}"; do
+  echo "$job: ${outcome[$job]}"
+  grep -hE '^== .*(made|built|tested) in|^[0-9]+% tests passed|the Windows test kit:|this machine cannot' \
+    "$welcome_build/test-$job.log" | sed 's/^/  /'
+done
 exit $status

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Runs a command against the private Wine prefix of one architecture, with one wineserver for
 # the whole command, stopped at the end. Inside the command, `wine` is that architecture's
-# loader. Usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND...
+# loader. Usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] COMMAND...
+# The prefix is the build's wineprefix/, or DIR (a copy of one, say, for a session beside it).
 # --fresh lays the prefix out anew first. Needs a display ($DISPLAY). The screen's scale is
 # $WELCOME_DPI dots per inch (default 96: 100 %; 144 is 150 %).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
-[ "${1:-}" = "--arch" ] || { echo "usage: wine-session.sh --arch win32|win64 [--fresh] COMMAND..." >&2; exit 2; }
+usage="usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] COMMAND..."
+[ "${1:-}" = "--arch" ] || { echo "$usage" >&2; exit 2; }
 arch=$2
 shift 2
 dir=$(arch_dir "$arch")
 export WINEPREFIX="$dir/wineprefix"
+if [ "${1:-}" = "--prefix" ]; then
+  WINEPREFIX=$(realpath -m "$2")
+  shift 2
+fi
 export WINEARCH=$arch
 export WINEDEBUG=-all
 # No Mono or Gecko install dialogs in a new prefix.
@@ -24,11 +30,15 @@ fresh=0
 if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
 
 if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # A test leaves the CD drive's files read-only, as a CD gives them.
+  [ ! -d "$WINEPREFIX/cd" ] || chmod -R u+w "$WINEPREFIX/cd"
   rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
   wine wineboot --init >/dev/null 2>&1
   # D: is a CD-ROM drive, with no disc until a test puts an installation medium's files in its
-  # folder. The mount manager reads a drive's type when it starts: the next start, after the wait.
-  ln -sfn "$dir/cd" "$WINEPREFIX/dosdevices/d:"
+  # folder, cd/ in the prefix (a relative link, so that a copy of the prefix has a drive of its
+  # own). The mount manager reads a drive's type when it starts: the next start, after the wait.
+  ln -sfn ../cd "$WINEPREFIX/dosdevices/d:"
   wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
   wineserver -w
   # Debian's Wine does not find its own fonts (Marlett for the frame's buttons, MS Sans Serif)

@@ -13,7 +13,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::wstring kDrive = L"D:\\";
+// D:, or the drive that the Windows test kit mounted the medium's image as.
+std::wstring CdDrive() {
+    wchar_t drive[8] = {};
+    return GetEnvironmentVariableW(L"WELCOME_CD_DRIVE", drive, 8) ? drive : L"D:\\";
+}
+const std::wstring kDrive = CdDrive();
 
 bool ReadOnly(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
@@ -56,7 +61,7 @@ protected:
 
 TEST_F(FromTheCd, InstallsTwiceInARow) {
     ASSERT_EQ(GetDriveTypeW(kDrive.c_str()), UINT(DRIVE_CDROM));
-    ASSERT_EQ(AutoRunProgram(), L"D:\\welcome.exe");
+    ASSERT_EQ(AutoRunProgram(), kDrive + L"welcome.exe");
     ASSERT_TRUE(ReadOnly(AutoRunProgram()));
     for (int run : {1, 2}) {
         SCOPED_TRACE(run == 1 ? "first installation" : "second installation");

@@ -325,8 +325,7 @@ TEST_F(DriverInstallation, AStagingFolderLeftByAnotherAccountIsRemovedOnlyWithAd
         }
         const rig::Process& copy = again ? *again : program;
         // The user's own file keeps it past the clean-up.
-        if (!rig::GiveToAnotherUser(kStaging.wstring()))
-            GTEST_SKIP() << "no other user can own a folder here";
+        if (!rig::GiveToAnotherUser(kStaging.wstring())) GTEST_SKIP() << rig::kNoOtherOwner;
         rig::Click(rig::Child(OpenChooser(copy), L"Button", L"LAN"));
         HWND box = copy.WaitForMessageBox();
         EXPECT_THAT(

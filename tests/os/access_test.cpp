@@ -93,7 +93,7 @@ bool OwnedByUs(const std::wstring& path) {
 TEST(OwnedByUs, AFolderThisUserMadeIsOursAndOneGivenToAnotherUserIsNot) {
     const std::wstring folder = rig::MakeTempFolder(L"owner_");
     EXPECT_TRUE(OwnedByUs(folder));
-    if (!rig::GiveToAnotherUser(folder)) GTEST_SKIP() << "no other user can own a folder here";
+    if (!rig::GiveToAnotherUser(folder)) GTEST_SKIP() << rig::kNoOtherOwner;
     EXPECT_FALSE(OwnedByUs(folder));
 }
 

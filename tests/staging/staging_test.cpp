@@ -164,7 +164,8 @@ TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
 // with the system's reason, nothing deleted.
 TEST(AnotherAccount, AStagingFolderThisAccountMayNotOpenIsAnotherAccounts) {
     if (!GetEnvironmentVariableW(L"WELCOME_OTHER_ACCOUNT", nullptr, 0))
-        GTEST_SKIP() << "runs as a second account only (other_account.sh)";
+        GTEST_SKIP() << "runs only as a second account, which the test command starts under Wine as root "
+                        "(tests/staging/other_account.sh)";
     EXPECT_TRUE(staging::LeftByAnotherAccount());
     auto refusal = staging::Clean();
     ASSERT_TRUE(refusal) << "no refusal";

@@ -15,6 +15,9 @@ std::wstring UserSid();
 // Gives a file or folder to another user, where this can be done: under Wine run as root, which
 // shows what another Unix user owns as another account's. False where it could not.
 bool GiveToAnotherUser(const std::wstring& path);
+inline const char* const kNoOtherOwner =
+    "no other account can be given a folder here: under Wine only when run as root (another Unix user); "
+    "on Windows a test has no such way";
 
 // Who may change a file or folder, as its security descriptor says when read back.
 struct Access {
