@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
 # virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
-# Four jobs run side by side, each with its log in the build folder: the format check; the
-# release, made as a vendor would from a fresh clone, whose two builds must agree; and a lane for
-# each architecture. A lane lays out a Wine prefix while it builds, then runs the tests in
-# several Wine sessions at once, each on a copy of that prefix with a virtual display of its own
-# (the tests mostly wait): the first runs ctest's tests outside the Windows test kit, then each
-# runs the kit through its run-tests.cmd, as Windows would run it, the sessions sharing its cases.
-# Ends with every job's log and a summary, and exits non-zero if any job failed, a case of the kit
-# went unreported or the kit ran no test.
-# WELCOME_TEST_SESSIONS: the Wine sessions of a lane (default 4).
+# First the builds that tests wait for, side by side, each laying out its Wine prefix meanwhile.
+# Then, side by side: each of those builds' tests, in several Wine sessions at once, each on a copy
+# of the prefix with a virtual display of its own (the tests mostly wait), the first running
+# ctest's tests outside the Windows test kit, then each the kit through its run-tests.cmd, as
+# Windows would run it, sharing its cases; the release, made as a vendor would from a fresh clone,
+# whose two builds must agree; and the format check. Where no test can run the 32-bit build, it
+# is built at a lower priority from the start. Each job has its log in the build folder. Ends with
+# every log and a summary, and exits non-zero if any job failed, a case of the kit went without an
+# outcome or the kit ran no test.
+# WELCOME_TEST_SESSIONS: the Wine sessions of a build's tests (default 4).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
 # The tests run at 100 % and set another scale themselves where they need one.
 unset WELCOME_DPI
 sessions=${WELCOME_TEST_SESSIONS:-4}
 
-# Inside a Wine session of a lane: test.sh --in-session BUILD_DIR SESSION CLAIMS_DIR
+# Inside one of a build's Wine sessions: test.sh --in-session BUILD_DIR SESSION CLAIMS_DIR
 if [ "${1:-}" = --in-session ]; then
   dir=$2
   status=0
@@ -32,33 +33,37 @@ if [ "${1:-}" = --in-session ]; then
   exit $status
 fi
 
-lane() {
-  local arch=$1 display=$2 dir started=$SECONDS
+# A build that tests wait for, with its Wine prefix, which needs nothing of the build.
+build_for_tests() {
+  local arch=$1 dir started=$SECONDS
   dir=$(arch_dir "$arch")
-  if [ "$arch" = win32 ] && ! can_run_win32; then
-    # Its build leaves the cores first to the build whose tests wait for it.
-    nice bash "$welcome_root/scripts/build.sh" --arch "$arch" || return 1
-    echo "== $arch: built in $((SECONDS - started)) s"
-    # The checks of the program file itself run without Wine.
-    echo "== win32: only the checks of the program file: this machine cannot start 32-bit programs."
-    ctest --test-dir "$dir/tests/program" --output-on-failure
-    return
-  fi
-  # The prefix needs nothing of the build.
   mkdir -p "$dir"
-  WELCOME_DISPLAY=$display virtual_wine_session --arch "$arch" --fresh true &
+  WELCOME_DISPLAY=${display[$arch]} virtual_wine_session --arch "$arch" --fresh true &
   local prefix=$!
   bash "$welcome_root/scripts/build.sh" --arch "$arch" || { wait $prefix; return 1; }
   wait $prefix || { echo "== $arch: could not lay out the Wine prefix"; return 1; }
   echo "== $arch: built in $((SECONDS - started)) s"
-  started=$SECONDS
+}
 
+# Where this machine cannot start 32-bit programs: the build, and the checks of the program file,
+# which run without Wine.
+build_without_tests() {
+  local arch=$1 started=$SECONDS
+  nice bash "$welcome_root/scripts/build.sh" --arch "$arch" || return 1
+  echo "== $arch: built in $((SECONDS - started)) s"
+  echo "== $arch: only the checks of the program file: this machine cannot start 32-bit programs."
+  ctest --test-dir "$(arch_dir "$arch")/tests/program" --output-on-failure
+}
+
+run_tests() {
+  local arch=$1 dir started=$SECONDS
+  dir=$(arch_dir "$arch")
   local claims=$dir/kit-claims session pids=() status=0
   rm -rf "$claims" "$dir"/session-*
   mkdir -p "$claims"
   for session in $(seq "$sessions"); do
     cp -a "$dir/wineprefix" "$dir/session-$session"
-    WELCOME_DISPLAY=$((display + session)) virtual_wine_session --arch "$arch" --prefix "$dir/session-$session" \
+    WELCOME_DISPLAY=$((display[$arch] + session)) virtual_wine_session --arch "$arch" --prefix "$dir/session-$session" \
       bash "$welcome_root/scripts/test.sh" --in-session "$dir" "$session" "$claims" >"$dir/session-$session.log" 2>&1 &
     pids+=($!)
   done
@@ -93,27 +98,37 @@ release() {
 
 bash "$welcome_root/scripts/setup.sh" || exit 1
 mkdir -p "$welcome_build"
-jobs=(format release "${welcome_archs[@]}")
-declare -A pids
-for job in "${jobs[@]}"; do
-  log=$welcome_build/test-$job.log
-  echo "== $job: started (log: $log)"
-  case $job in
-    format) bash "$welcome_root/scripts/format.sh" --check ;;
-    release) release ;;
-    win32) lane win32 200 ;;
-    win64) lane win64 300 ;;
-  esac >"$log" 2>&1 &
+declare -A display=([win32]=200 [win64]=300) pids outcome
+jobs=()
+# Starts a job, its output added to its log.
+start() {
+  local job=$1
+  shift
+  [ -n "${outcome[$job]:-}" ] || { jobs+=("$job"); outcome[$job]=passed; rm -f "$welcome_build/test-$job.log"; }
+  echo "== $job: $* (log: $welcome_build/test-$job.log)"
+  "$@" >>"$welcome_build/test-$job.log" 2>&1 &
   pids[$job]=$!
+}
+finish() { wait "${pids[$1]}" || outcome[$1]=FAILED; }
+
+tested=()
+for arch in "${welcome_archs[@]}"; do
+  if [ "$arch" = win64 ] || can_run_win32; then tested+=("$arch"); fi
 done
+for arch in "${tested[@]}"; do start "$arch" build_for_tests "$arch"; done
+# At a lower priority from the start, it takes what the other builds leave.
+can_run_win32 || start win32 build_without_tests win32
+for arch in "${tested[@]}"; do finish "$arch"; done
+for arch in "${tested[@]}"; do
+  [ "${outcome[$arch]}" = FAILED ] || start "$arch" run_tests "$arch"
+done
+start release release
+start format bash "$welcome_root/scripts/format.sh" --check
+for job in "${!pids[@]}"; do finish "$job"; done
 
 status=0
-declare -A outcome
 for job in "${jobs[@]}"; do
-  if wait "${pids[$job]}"; then outcome[$job]=passed; else outcome[$job]=FAILED; status=1; fi
-done
-
-for job in "${jobs[@]}"; do
+  [ "${outcome[$job]}" = passed ] || status=1
   echo
   echo "==== $job: ${outcome[$job]}"
   cat "$welcome_build/test-$job.log"
