@@ -108,7 +108,7 @@ Outcome Run(std::wstring commandLine, const std::wstring& folder, DWORD timeoutS
         ResumeThread(thread.get());
         outcome.finished = WaitForSingleObject(process.get(), timeoutSeconds * 1000) == WAIT_OBJECT_0;
         if (!outcome.finished && !inJob) TerminateProcess(process.get(), 1);
-        // What the test left running ends with it, as it would with ctest's run.
+        // What the test left running ends with it, so that the next case starts clean.
         if (inJob) TerminateJobObject(job.get(), 1);
         WaitForSingleObject(process.get(), 10000);
         GetExitCodeProcess(process.get(), &outcome.status);
