@@ -3,14 +3,14 @@
 # runner's, and every program that tests.txt lists is there.
 # Usage: layout_test.sh KIT_DIR SOURCE_DIR BUILD_DIR
 set -uo pipefail
+source "$(dirname "$0")/../release/check.sh"
 kit=$1
-fail() { echo "layout_test: $*" >&2; exit 1; }
 [ -f "$kit/run-tests.cmd" ] && [ -f "$kit/runner.exe" ] || fail "no run-tests.cmd and runner.exe in $kit"
 for path in "$2" "$3"; do
   found=$(grep -rlF "$path" "$kit") && fail "files of the kit name $path: $found"
 done
-scripts=$(find "$kit" -type f \( -name '*.sh' -o -name '*.py' -o -name '*.cmake' \)) &&
-  [ -n "$scripts" ] && fail "scripts the kit cannot run on Windows: $scripts"
+scripts=$(find "$kit" -type f \( -name '*.sh' -o -name '*.py' -o -name '*.cmake' \))
+[ -z "$scripts" ] || fail "scripts the kit cannot run on Windows: $scripts"
 [ -n "$(find "$kit/medium" -name '*.iso')" ] || fail "no test medium's image in $kit/medium"
 listed=0
 while read -r program _; do
@@ -19,4 +19,4 @@ while read -r program _; do
   [ -f "$kit/tests/$program" ] || fail "tests.txt lists $program, which is not in $kit/tests"
 done < <(tr -d '\r' <"$kit/tests.txt")
 [ $listed -gt 0 ] || fail "tests.txt lists no program"
-echo "layout_test: $listed test programs, nothing of the build machine"
+finish

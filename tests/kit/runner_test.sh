@@ -3,14 +3,15 @@
 # status; a case over its time limit is ended; runners sharing a folder run each case once.
 # Usage: runner_test.sh RUNNER_EXE SAMPLE_EXE    (inside a Wine session)
 set -uo pipefail
+source "$(dirname "$0")/../release/check.sh"
 kit=$(mktemp -d)
 trap 'rm -rf "$kit"' EXIT
-fail() { echo "runner_test: $*" >&2; exit 1; }
 mkdir -p "$kit/tests" "$kit/claims"
 cp "$1" "$kit/runner.exe"
 cp "$2" "$kit/tests/sample_test.exe"
 printf 'sample_test.exe 3\r\n' >"$kit/tests.txt"
 
+# With pipefail, the status is the runner's.
 output=$(cd "$kit" && "$WINELOADER" runner.exe | tr -d '\r')
 status=$?
 echo "$output"
@@ -27,5 +28,5 @@ claims="Z:$(sed 's|/|\\|g' <<<"$kit/claims")"
 second=$(cd "$kit" && "$WINELOADER" runner.exe --share "$claims" | tr -d '\r') ||
   fail "a sharing runner that ran nothing failed"
 grep -qx '0 passed, 0 failed' <<<"$second" || fail "the second sharing runner ran cases again: $second"
-[ "$(find "$kit/claims" -type f | wc -l)" -eq 6 ] || fail "not every case was claimed once"
-echo "runner_test: passed"
+expect_eq "cases claimed" 6 "$(find "$kit/claims" -type f | wc -l)"
+finish
