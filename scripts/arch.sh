@@ -31,16 +31,41 @@ virtual_wine_session() {
   xvfb-run -a -n "${WELCOME_DISPLAY:-99}" -s "-screen 0 1024x768x24" bash "$welcome_root/scripts/wine-session.sh" "$@"
 }
 
-# Whether this machine can start 32-bit programs: a kernel without 32-bit support refuses the
-# 32-bit loader, whatever is installed.
-can_run_win32() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
+# How this machine runs the 32-bit build, remembered for the commands it starts: "native" where the
+# kernel starts 32-bit programs, else "emulated" where scripts/emulated.sh can hand them to
+# qemu-user, else "none". WELCOME_WIN32_WAY set beforehand chooses (emulated also runs where the
+# kernel could, to try that way).
+win32_way() {
+  if [ -z "${WELCOME_WIN32_WAY:-}" ]; then
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+      WELCOME_WIN32_WAY=native
+    elif bash "$welcome_root/scripts/emulated.sh" /usr/lib/wine/wine --version >/dev/null 2>&1; then
+      WELCOME_WIN32_WAY=emulated
+    else
+      WELCOME_WIN32_WAY=none
+    fi
+    export WELCOME_WIN32_WAY
+  fi
+  echo "$WELCOME_WIN32_WAY"
+}
+
+# How the 32-bit build runs here, in words.
+describe_win32_way() {
+  case $(win32_way) in
+    native) echo "natively" ;;
+    emulated) echo "through qemu-user ($(/usr/bin/qemu-i386 --version | head -n1))" ;;
+    none) echo "nowhere: the kernel runs no 32-bit code, and qemu-user cannot stand in (it needs qemu-i386 version 10 or later, Linux 6.7 or later, and root)" ;;
+  esac
+}
+
+can_run_win32() { [ "$(win32_way)" != none ]; }
 
 # The build to run here: the one that ships where it can run, else the 64-bit one.
 runnable_arch() {
   if can_run_win32; then
     echo win32
   else
-    echo "This machine cannot run 32-bit programs: using the 64-bit build." >&2
+    echo "The 32-bit build runs $(describe_win32_way): using the 64-bit build." >&2
     echo win64
   fi
 }

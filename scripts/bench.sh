@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the start-up benchmark (welcome.exe against a minimal
-# Win32 program of the same shape) in one Wine session on a virtual display: the 32-bit build,
-# or the 64-bit one where this machine cannot run 32-bit programs. First it prints the size of
-# welcome.exe besides its resources, for both builds.
+# Win32 program of the same shape) in one Wine session on a virtual display: the 32-bit build
+# where the kernel runs it, else the 64-bit one (times under qemu-user would measure the
+# emulator). First it prints the size of welcome.exe besides its resources, for both builds.
 # Usage: bash scripts/bench.sh [LAUNCHES]   launches of each program, at least 20 (default 25)
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
-arch=$(runnable_arch)
+bash "$welcome_root/scripts/setup.sh"
+if [ "$(win32_way)" = native ]; then
+  arch=win32
+  echo "bench: timing the 32-bit build, the program that ships."
+else
+  arch=win64
+  echo "bench: timing the 64-bit build: the 32-bit one runs $(describe_win32_way) here, and its times would measure that."
+fi
 bash "$welcome_root/scripts/build.sh" package
 bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
 # The size that ships is the 32-bit program's; the 64-bit one is shown beside it. Debian's Python

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, lays out the demo package and starts welcome.exe from it:
-# the 32-bit program that ships, or the 64-bit build where this machine cannot run 32-bit
-# programs. With a display it shows the program there; without one it walks one installation
-# on a virtual display and saves screenshots.
+# the 32-bit program that ships (through qemu-user where the kernel runs no 32-bit code), or the
+# 64-bit build where it cannot run at all. With a display it shows the program there; without one
+# it walks one installation on a virtual display and saves screenshots.
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
+bash "$welcome_root/scripts/setup.sh"
+win32_way >/dev/null
 arch=$(runnable_arch)
 bash "$welcome_root/scripts/build.sh" --arch "$arch"
 dir=$(arch_dir "$arch")

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
-# virtual display: the 64-bit build always, the 32-bit build where the machine can run it.
+# virtual display: the 64-bit build always, the 32-bit build where the machine can run it, natively
+# or through qemu-user (scripts/emulated.sh).
 # First the builds that tests wait for, side by side, each laying out its Wine prefix meanwhile.
 # Then, side by side: each of those builds' tests, in several Wine sessions at once, each on a copy
 # of the prefix with a virtual display of its own (the tests mostly wait), the first running
 # ctest's tests outside the Windows test kit, then each the kit through its run-tests.cmd, as
 # Windows would run it, sharing its cases; the release, made as a vendor would from a fresh clone,
 # whose two builds must agree; and the format check. Where no test can run the 32-bit build, it
-# is built at a lower priority from the start. Each job has its log in the build folder. Ends with
+# is built at a lower priority from the start, and only its program file is checked. Each job has its log in the build folder. Ends with
 # every log and a summary, and exits non-zero if any job failed, a case of the kit went without an
 # outcome or the kit ran no test.
 # WELCOME_TEST_SESSIONS: the Wine sessions of a build's tests (default 4).
@@ -45,13 +46,13 @@ build_for_tests() {
   echo "== $arch: built in $((SECONDS - started)) s"
 }
 
-# Where this machine cannot start 32-bit programs: the build, and the checks of the program file,
+# Where this machine can start no 32-bit program, not even through qemu-user: the build, and the checks of the program file,
 # which run without Wine.
 build_without_tests() {
   local arch=$1 started=$SECONDS
   nice bash "$welcome_root/scripts/build.sh" --arch "$arch" || return 1
   echo "== $arch: built in $((SECONDS - started)) s"
-  echo "== $arch: only the checks of the program file: this machine cannot start 32-bit programs."
+  echo "== $arch: its suite runs $(describe_win32_way); only the checks of the program file ran."
   ctest --test-dir "$(arch_dir "$arch")/tests/program" --output-on-failure
 }
 
@@ -59,6 +60,11 @@ run_tests() {
   local arch=$1 dir started=$SECONDS
   dir=$(arch_dir "$arch")
   local claims=$dir/kit-claims session pids=() status=0
+  local how=natively
+  [ "$arch" = win64 ] || how=$(describe_win32_way)
+  echo "== $arch: its suite runs in full, $how."
+  # Emulated, every program is several times slower: the rig's bounds and the kit's limits stretch.
+  if [ "$arch" = win32 ] && [ "$(win32_way)" = emulated ]; then export WELCOME_TEST_PATIENCE=3; fi
   rm -rf "$claims" "$dir"/session-*
   mkdir -p "$claims"
   for session in $(seq "$sessions"); do
@@ -97,6 +103,8 @@ release() {
 }
 
 bash "$welcome_root/scripts/setup.sh" || exit 1
+# Settled once, after the set-up, for every command started from here.
+win32_way >/dev/null
 mkdir -p "$welcome_build"
 declare -A display=([win32]=200 [win64]=300) pids outcome
 jobs=()
@@ -137,7 +145,7 @@ echo
 echo "==== summary, after $SECONDS s"
 for job in "${jobs[@]}"; do
   echo "$job: ${outcome[$job]}"
-  grep -hE '^== .*(made|built|tested) in|^[0-9]+% tests passed|the Windows test kit:|this machine cannot' \
+  grep -hE '^== .*(made|built|tested) in|^[0-9]+% tests passed|the Windows test kit:|its suite' \
     "$welcome_build/test-$job.log" | sed 's/^/  /'
 done
 exit $status

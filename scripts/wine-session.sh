@@ -11,6 +11,9 @@ usage="usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] COMMAN
 [ "${1:-}" = "--arch" ] || { echo "$usage" >&2; exit 2; }
 arch=$2
 shift 2
+if [ "$arch" = win32 ] && [ "$(win32_way)" = emulated ] && [ -z "${WELCOME_EMULATED_I386:-}" ]; then
+  exec bash "$welcome_root/scripts/emulated.sh" bash "$0" --arch "$arch" "$@"
+fi
 dir=$(arch_dir "$arch")
 export WINEPREFIX="$dir/wineprefix"
 if [ "${1:-}" = "--prefix" ]; then

@@ -79,11 +79,11 @@ HWND Process::WaitForWindow(const std::wstring& className, bool visible, Duratio
 HWND Process::WaitForMessageBox(Duration timeout) const { return WaitForWindow(L"#32770", true, timeout); }
 
 bool Process::WaitForIdle(Duration timeout) const {
-    return WaitForInputIdle(info_.hProcess, DWORD(timeout.count())) == 0;
+    return WaitForInputIdle(info_.hProcess, DWORD(Bound(timeout).count())) == 0;
 }
 
 std::optional<DWORD> Process::WaitForExit(Duration timeout) const {
-    if (WaitForSingleObject(info_.hProcess, DWORD(timeout.count())) != WAIT_OBJECT_0) return {};
+    if (WaitForSingleObject(info_.hProcess, DWORD(Bound(timeout).count())) != WAIT_OBJECT_0) return {};
     DWORD status = 0;
     GetExitCodeProcess(info_.hProcess, &status);
     return status;
