@@ -16,6 +16,8 @@
 #include <vector>
 #include <windows.h>
 
+#include <versionhelpers.h>
+
 namespace {
 
 struct Program {
@@ -254,6 +256,13 @@ public:
                       ", or mount it and set WELCOME_CD_DRIVE";
             return;
         }
+        // Windows 7's PowerShell has no Mount-DiskImage.
+        if (!IsWindows8OrGreater()) {
+            reason_ = "no CD drive holds the installation medium (" + notHere +
+                      "), and Windows 7 cannot mount " + Narrow(image_) +
+                      ": burn or mount it, and set WELCOME_CD_DRIVE";
+            return;
+        }
         // From here on the image may be attached, whatever the command's outcome.
         mountTried_ = true;
         Outcome mounted = PowerShell(
@@ -267,7 +276,7 @@ public:
         }
         const std::string mountedDrive = letters.size() == 1 ? letters[0] + ":\\" : "";
         const std::string notMounted =
-            !mounted.finished || mounted.status != 0 ? "Mount-DiskImage failed (it needs Windows 8 or later)"
+            !mounted.finished || mounted.status != 0 ? "Mount-DiskImage failed"
             : letters.size() != 1 ? "it gave " + std::to_string(letters.size()) + " drive letters, not one"
                                   : NotTheMedium(Wide(mountedDrive), label);
         if (notMounted.empty()) {
