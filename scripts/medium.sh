@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the installation medium from a build's package, or from the vendor's (scripts/package.sh):
 # the CD's tree with welcome.exe signed, its ISO 9660 image with Joliet names, and SHA256SUMS of
-# both. The same package, signing settings and SOURCE_DATE_EPOCH (default: the commit's time) give
+# both. The same package, signing settings and SOURCE_DATE_EPOCH (scripts/source_date.sh) give
 # the same bytes, but for the time stamp on the signature.
 # Usage: medium.sh BUILD_DIR OUT_DIR
 # OUT_DIR gets medium/ (the CD's tree), quarlo5-VERSION.iso, unsigned/welcome.exe (the program as
@@ -15,7 +15,8 @@ source "$root/scripts/package.sh"
 build=$1
 out=$2
 version=$(<"$build/version.txt")
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$(bash "$root/scripts/source_date.sh")
+export SOURCE_DATE_EPOCH
 
 secrets=$(mktemp -d)
 trap 'status=$?; rm -rf "$secrets"; [ $status -eq 0 ] || rm -rf "$out"' EXIT

@@ -2,10 +2,11 @@
 # The release: builds the 32-bit program that ships (Release) and makes the installation medium in
 # build/release/ (scripts/medium.sh): the CD's tree, its ISO image and SHA256SUMS, welcome.exe
 # signed and time-stamped (settings in scripts/signing.sh), from the demo package or the vendor's
-# (scripts/package.sh). It builds a second time, at the same time, from a copy of the sources in
-# another folder, and fails unless both builds agree: the same program before signing, byte for
-# byte, the same other files on the medium, and the same Authenticode digest of the signed program
-# (a time stamp differs from one signing to the next, and with it the signed program and the image).
+# (scripts/package.sh). It builds a second time, at the same time, from a source archive of the
+# same commit (git archive) in another folder, with the archive's own scripts and dates, and fails
+# unless both builds agree: the same program before signing, byte for byte, the same other files
+# on the medium, and the same Authenticode digest of the signed program (a time stamp differs from
+# one signing to the next, and with it the signed program and the image).
 # Usage: release.sh [--fresh-clone]
 #   --fresh-clone  makes the release as a vendor would, in a fresh clone of this repository (in
 #                  build/release-clone/, with the changes not yet committed), and then moves its
@@ -13,13 +14,29 @@
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
 
-# Copies the files of the working tree that git does not ignore (untracked ones, and those that
-# ls-files' further options name) into a folder.
-copy_sources() {
-  local folder=$1
-  shift
-  git -C "$welcome_root" ls-files -z --others --exclude-standard "$@" | (cd "$welcome_root" && tar --null -T - -cf -) |
-    tar -xf - -C "$folder"
+# Copies the files of the working tree that git neither tracks nor ignores into a folder.
+copy_untracked() {
+  git -C "$welcome_root" ls-files -z --others --exclude-standard | (cd "$welcome_root" && tar --null -T - -cf -) |
+    tar -xf - -C "$1"
+}
+
+# The commit of the working tree as it is: HEAD, or, where it has changes, a commit of them made
+# for the comparison (on no branch, dated as HEAD), so that an archive of it holds these sources.
+sources_commit() {
+  if [ -z "$(git -C "$welcome_root" status --porcelain)" ]; then
+    git -C "$welcome_root" rev-parse HEAD
+    return
+  fi
+  local index tree date
+  # An index of its own: the repository's stays as it is.
+  index=$(mktemp -d)
+  tree=$(export GIT_INDEX_FILE=$index/index && git -C "$welcome_root" read-tree HEAD &&
+    git -C "$welcome_root" add --all && git -C "$welcome_root" write-tree)
+  rm -rf "$index"
+  date="@$(git -C "$welcome_root" log -1 --format=%ct) +0000"
+  GIT_AUTHOR_NAME=release GIT_AUTHOR_EMAIL=release@localhost GIT_AUTHOR_DATE=$date GIT_COMMITTER_NAME=release \
+    GIT_COMMITTER_EMAIL=release@localhost GIT_COMMITTER_DATE=$date \
+    git -C "$welcome_root" commit-tree "$tree" -p HEAD -m "The changes not yet committed, for the release's comparison"
 }
 
 if [ "${1:-}" = --fresh-clone ]; then
@@ -29,7 +46,7 @@ if [ "${1:-}" = --fresh-clone ]; then
   git clone --quiet --no-checkout "$welcome_root" "$clone"
   git -C "$clone" checkout --quiet --detach "$(git -C "$welcome_root" rev-parse HEAD)"
   git -C "$welcome_root" diff --binary HEAD | git -C "$clone" apply --allow-empty
-  copy_sources "$clone"
+  copy_untracked "$clone"
   echo "release: in a fresh clone, $clone"
   env -u WELCOME_BUILD_DIR bash "$clone/scripts/release.sh"
   mv "$clone/build/release" "$welcome_build/release"
@@ -42,8 +59,11 @@ source "$welcome_root/scripts/package.sh"
 bash "$welcome_root/scripts/setup.sh"
 
 commit=$(git -C "$welcome_root" rev-parse --short HEAD)
-# Every date in the program's package and on the medium is the commit's.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$welcome_root" log -1 --format=%ct)}
+# Every date in the program's package and on the medium is the commit's. The second build takes
+# its own from its archive, unless it is set here.
+date_set=${SOURCE_DATE_EPOCH:+set}
+SOURCE_DATE_EPOCH=$(bash "$welcome_root/scripts/source_date.sh")
+export SOURCE_DATE_EPOCH
 if [ -n "$(git -C "$welcome_root" status --porcelain)" ]; then
   echo "release: the working tree has changes not committed; this release is not the one of $commit."
 fi
@@ -60,12 +80,14 @@ signing_settings "$secrets" >/dev/null
 
 # A release compiles everything itself.
 export CCACHE_DISABLE=1
+# Usage: build SOURCE_DIR BUILD_DIR [NAME=VALUE | -u NAME]...: the environment's changes for it.
 build() {
   local source=$1 dir=$2
+  shift 2
   rm -rf "$dir"
   mkdir -p "$dir"
-  if ! { cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" && nice cmake --build "$dir" --target package; } >"$dir.log" 2>&1; then
+  if ! { env "$@" cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" && nice env "$@" cmake --build "$dir" --target package; } >"$dir.log" 2>&1; then
     tail -n 20 "$dir.log" >&2
     echo "release: the build in $dir failed (its log: $dir.log)." >&2
     exit 1
@@ -77,21 +99,24 @@ digest() {
   verify_program "$1" | sed -n 's/^Calculated message digest *: *//p'
 }
 
-echo "release: building $commit in $welcome_build/release-build, and at the same time from a copy of" \
-  "the sources in $check, to compare"
+echo "release: building $commit in $welcome_build/release-build, and at the same time from a source" \
+  "archive of it in $check, to compare"
 rm -rf "$check"
 mkdir -p "$check/sources"
-copy_sources "$check/sources" --cached
+sources=$(sources_commit)
+git -C "$welcome_root" archive "$sources" | tar -xf - -C "$check/sources"
+archive_date=()
+[ -n "$date_set" ] || archive_date=(-u SOURCE_DATE_EPOCH)
 build "$welcome_root" "$welcome_build/release-build" &
 first=$!
-build "$check/sources" "$check/build" &
+build "$check/sources" "$check/build" "${archive_date[@]}" &
 second=$!
 wait $first || { wait $second; exit 1; }
 wait $second
 ctest --test-dir "$welcome_build/release-build/tests/program" --output-on-failure >/dev/null ||
   { echo "release: the program's checks failed (ctest --test-dir $welcome_build/release-build/tests/program)." >&2; exit 1; }
 bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
-bash "$welcome_root/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
+env "${archive_date[@]}" bash "$check/sources/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
 stamped='  medium/welcome.exe$\|\.iso$'
 if ! diff <(grep -v "$stamped" "$release/SHA256SUMS") <(grep -v "$stamped" "$check/release/SHA256SUMS") >&2; then
   echo "release: the two builds differ (above, < this build, > the second one)." >&2

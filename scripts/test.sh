@@ -23,11 +23,9 @@ if [ "${1:-}" = --in-session ]; then
   dir=$2
   status=0
   if [ "$3" = 1 ]; then
-    # The checks of the program file and of the release, the case run as a second Unix user, and
-    # the one that puts the test medium into this prefix's CD drive.
+    # The checks of the program file and of the release, and the case run as a second Unix user.
+    # The session started with the test medium in its CD drive (wine-session.sh).
     ctest --test-dir "$dir" -LE kit --output-on-failure || status=1
-  else
-    bash "$welcome_root/tests/release/cd_drive.sh" "$dir" || status=1
   fi
   claims="Z:${4//\//\\}"
   (cd "$dir/windows-tests" && wine cmd /c run-tests.cmd --share "$claims") || status=1

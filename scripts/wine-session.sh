@@ -54,6 +54,11 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Control Panel\International' /v sThousand /d , /f >/dev/null 2>&1
 fi
 
+# A session starts with the build's test medium in D:, where the build has one: Wine reads the
+# drive's label only when its server starts.
+media=("$dir"/windows-tests/medium/*.iso)
+if [ -f "${media[0]}" ]; then bash "$welcome_root/tests/release/cd_drive.sh" "$dir" || exit 1; fi
+
 # One server for the whole command. A server that a wine command starts ends as soon as its last
 # program has (Debian's starts with -p0), and a program that connects just then loses its
 # connection. -p only holds a server it starts itself, so the one left by the lines above must end

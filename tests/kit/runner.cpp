@@ -11,8 +11,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include <windows.h>
+
+#include <versionhelpers.h>
 
 namespace {
 
@@ -166,59 +170,126 @@ bool Elevated() {
            elevation.TokenIsElevated;
 }
 
-bool HoldsTheMedium(const std::wstring& drive) {
-    return GetDriveTypeW(drive.c_str()) == DRIVE_CDROM &&
-           GetFileAttributesW((drive + L"autorun.inf").c_str()) != INVALID_FILE_ATTRIBUTES;
+// The volume label that a disc made from an ISO 9660 image shows: its primary volume descriptor's
+// (sector 16, the label at bytes 40 to 71, padded with spaces). Empty where the file is no such
+// image.
+std::wstring ImageLabel(const std::wstring& image) {
+    std::ifstream file{std::filesystem::path(image), std::ios::binary};
+    char descriptor[72] = {};
+    if (!file.seekg(16 * 2048) || !file.read(descriptor, sizeof descriptor) || descriptor[0] != 1 ||
+        std::string_view(descriptor + 1, 5) != "CD001")
+        return {};
+    std::string label(descriptor + 40, 32);
+    label.erase(label.find_last_not_of(' ') + 1);
+    return Wide(label);
 }
 
-std::wstring PowerShell(const std::wstring& command) {
-    return L"powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command \"" + command + L"\"";
+// Why a drive does not hold the kit's medium, or nothing where it does. Any disc with AutoPlay
+// has an autorun.inf: the label tells ours.
+std::string NotTheMedium(const std::wstring& drive, const std::wstring& label) {
+    if (GetDriveTypeW(drive.c_str()) != DRIVE_CDROM) return Narrow(drive) + " is not a CD drive";
+    // An empty drive answers with an error, not a dialog asking for a disc.
+    DWORD errorMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &errorMode);
+    wchar_t shown[MAX_PATH + 1] = {};
+    const bool named =
+        GetVolumeInformationW(drive.c_str(), shown, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+    const bool autoPlay = GetFileAttributesW((drive + L"autorun.inf").c_str()) != INVALID_FILE_ATTRIBUTES;
+    SetThreadErrorMode(errorMode, nullptr);
+    if (!named) return "the CD drive " + Narrow(drive) + " holds no disc";
+    if (shown != label)
+        return "the disc in " + Narrow(drive) + " is labelled \"" + Narrow(shown) + "\", not \"" +
+               Narrow(label) + "\" as the kit's medium";
+    if (!autoPlay) return "the disc in " + Narrow(drive) + " has no autorun.inf";
+    return {};
+}
+
+// Windows PowerShell, from the system's folder, not the first powershell.exe on the search path.
+// What it works on comes in an environment variable, never inside the command, so that no path
+// can end a quoted string or add a command (an apostrophe in the kit's folder, say).
+Outcome PowerShell(const std::wstring& command, const std::wstring& image, const std::wstring& folder) {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring program =
+        std::wstring(system, length < MAX_PATH ? length : 0) + L"\\WindowsPowerShell\\v1.0\\powershell.exe";
+    SetEnvironmentVariableW(L"WELCOME_KIT_IMAGE", image.c_str());
+    Outcome outcome =
+        Run(L"\"" + program + L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command \"" + command +
+                L"\"",
+            folder, 120);
+    SetEnvironmentVariableW(L"WELCOME_KIT_IMAGE", nullptr);
+    return outcome;
 }
 
 // The CD drive that the tests of the program on its medium run from: one named by
-// WELCOME_CD_DRIVE or D:, where it holds a medium; else the kit's image, mounted as a real
-// read-only CD drive (Windows 8 and later, elevated) for as long as this lives.
+// WELCOME_CD_DRIVE or D:, where it holds a disc with the label of the kit's image; else that
+// image, mounted as a real read-only CD drive (Windows 8 and later, elevated) for as long as this
+// lives.
 class CdDrive {
 public:
-    CdDrive(const std::wstring& kit) {
+    CdDrive(const std::wstring& kit) : kit_(kit) {
         wchar_t named[8] = {};
         std::wstring drive = GetEnvironmentVariableW(L"WELCOME_CD_DRIVE", named, 8) ? named : L"D:\\";
         if (drive.back() != L'\\') drive += L'\\';
-        if (HoldsTheMedium(drive)) {
-            drive_ = drive;
-            return;
-        }
         WIN32_FIND_DATAW found{};
         HANDLE search = FindFirstFileW((kit + L"medium\\*.iso").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
-            reason_ =
-                "no CD drive holds the installation medium (" + Narrow(drive) + "), and the kit has no image";
+            reason_ = "the kit has no image of the installation medium in " + Narrow(kit) +
+                      "medium, to know its disc by";
             return;
         }
         FindClose(search);
         image_ = kit + L"medium\\" + found.cFileName;
-        if (!Elevated()) {
-            reason_ =
-                "no CD drive holds the installation medium: run elevated (Windows 8 or later) to mount " +
-                Narrow(image_) + ", or mount it and set WELCOME_CD_DRIVE";
+        const std::wstring label = ImageLabel(image_);
+        if (label.empty()) {
+            reason_ = Narrow(image_) + " is no ISO 9660 image with a volume label";
             return;
         }
-        Outcome mounted = Run(
-            PowerShell(L"(Mount-DiskImage -ImagePath '" + image_ + L"' -PassThru | Get-Volume).DriveLetter"),
-            kit, 120);
-        std::string letter = mounted.output.substr(0, mounted.output.find_first_of("\r\n"));
-        if (mounted.finished && mounted.status == 0 && letter.size() == 1 &&
-            HoldsTheMedium(Wide(letter) + L":\\")) {
-            drive_ = Wide(letter) + L":\\";
-            mounted_ = true;
-        } else {
-            reason_ = "could not mount " + Narrow(image_) +
-                      " as a CD drive (Mount-DiskImage needs Windows 8 or later): " + mounted.output;
+        const std::string notHere = NotTheMedium(drive, label);
+        if (notHere.empty()) {
+            drive_ = drive;
+            return;
         }
+        if (!Elevated()) {
+            reason_ = "no CD drive holds the installation medium (" + notHere +
+                      "): run elevated (Windows 8 or later) to mount " + Narrow(image_) +
+                      ", or mount it and set WELCOME_CD_DRIVE";
+            return;
+        }
+        // Windows 7's PowerShell has no Mount-DiskImage.
+        if (!IsWindows8OrGreater()) {
+            reason_ = "no CD drive holds the installation medium (" + notHere +
+                      "), and Windows 7 cannot mount " + Narrow(image_) +
+                      ": burn or mount it, and set WELCOME_CD_DRIVE";
+            return;
+        }
+        // From here on the image may be attached, whatever the command's outcome.
+        mountTried_ = true;
+        Outcome mounted = PowerShell(
+            L"(Mount-DiskImage -ImagePath $env:WELCOME_KIT_IMAGE -PassThru | Get-Volume).DriveLetter", image_,
+            kit_);
+        std::vector<std::string> letters;
+        std::istringstream lines(mounted.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) letters.push_back(line);
+        }
+        const std::string mountedDrive = letters.size() == 1 ? letters[0] + ":\\" : "";
+        const std::string notMounted =
+            !mounted.finished || mounted.status != 0 ? "Mount-DiskImage failed"
+            : letters.size() != 1 ? "it gave " + std::to_string(letters.size()) + " drive letters, not one"
+                                  : NotTheMedium(Wide(mountedDrive), label);
+        if (notMounted.empty()) {
+            drive_ = Wide(mountedDrive);
+            return;
+        }
+        std::string said = mounted.output;
+        said.erase(said.find_last_not_of(" \r\n") + 1);
+        reason_ = "no CD drive holds the installation medium (" + notHere + "), and " + Narrow(image_) +
+                  " could not be mounted as one: " + notMounted + (said.empty() ? "" : ": " + said);
+        Dismount();
     }
-    ~CdDrive() {
-        if (mounted_) Run(PowerShell(L"Dismount-DiskImage -ImagePath '" + image_ + L"'"), KitFolder(), 120);
-    }
+    ~CdDrive() { Dismount(); }
     CdDrive(const CdDrive&) = delete;
     CdDrive& operator=(const CdDrive&) = delete;
 
@@ -226,9 +297,21 @@ public:
     const std::string& Reason() const { return reason_; }
 
 private:
-    std::wstring drive_, image_;
+    // Whatever a mount left attached, and only that.
+    void Dismount() {
+        if (!std::exchange(mountTried_, false)) return;
+        Outcome dismounted =
+            PowerShell(L"if ((Get-DiskImage -ImagePath $env:WELCOME_KIT_IMAGE).Attached) "
+                       L"{ Dismount-DiskImage -ImagePath $env:WELCOME_KIT_IMAGE | Out-Null }",
+                       image_, kit_);
+        if (!dismounted.finished || dismounted.status != 0)
+            std::printf("could not dismount %s: dismount it by hand\n%s\n", Narrow(image_).c_str(),
+                        dismounted.output.c_str());
+    }
+
+    std::wstring kit_, drive_, image_;
     std::string reason_;
-    bool mounted_ = false;
+    bool mountTried_ = false;
 };
 
 } // namespace

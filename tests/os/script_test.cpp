@@ -7,6 +7,7 @@
 #include "support/rig.h"
 #include "support/temp_folder.h"
 
+#include <exception>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
@@ -25,10 +26,35 @@ std::string WriteWaitingScript(const std::wstring& folder) {
     return rig::Ascii(folder) + "wait.bat";
 }
 
+// Set in the child that runs the case below.
+constexpr wchar_t kInChild[] = L"WELCOME_SCRIPT_TEST_IN_CHILD";
+
 // Where this program runs in a job that lets nothing break away, the script still starts (in a
 // job of its own where the system nests jobs, without one where it cannot, as Windows 7), and
-// End still ends it. A script left to finish gives its status.
+// End still ends it. A script left to finish gives its status. It runs in a child that broke away
+// from the job this test runs in (the Windows test kit's runner puts each case in one): on
+// Windows 7, where a process belongs to one job only, the child can then be put in another.
 TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
+    if (!GetEnvironmentVariableW(kInChild, nullptr, 0)) {
+        const std::wstring output = rig::MakeTempFolder(L"script_") + L"output.txt";
+        SetEnvironmentVariableW(kInChild, L"1");
+        std::optional<rig::Process> child;
+        try {
+            child.emplace(rig::ThisProgram(), rig::ProgramFolder(), std::nullopt,
+                          L"--gtest_filter=Script.StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway",
+                          output, CREATE_BREAKAWAY_FROM_JOB);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "could not start the case in a child of its own: " << error.what();
+        }
+        SetEnvironmentVariableW(kInChild, nullptr);
+        if (!child) return;
+        const std::optional<DWORD> status = child->WaitForExit(60s);
+        EXPECT_EQ(status, std::optional<DWORD>(0)) << files::Read(output);
+        return;
+    }
+    BOOL startedInJob = TRUE;
+    ASSERT_TRUE(IsProcessInJob(GetCurrentProcess(), nullptr, &startedInJob));
+    ASSERT_FALSE(startedInJob) << "the child did not break away from its parent's job";
     for (bool inJob : {false, true}) {
         SCOPED_TRACE(inJob ? "in a job without breakaway" : "in no job");
         os::UniqueHandle outer;

@@ -9,7 +9,8 @@
 namespace rig {
 
 Process::Process(const std::wstring& program, const std::wstring& currentFolder,
-                 std::optional<WORD> showState, const std::wstring& arguments, const std::wstring& output) {
+                 std::optional<WORD> showState, const std::wstring& arguments, const std::wstring& output,
+                 DWORD flags) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showState) {
@@ -32,7 +33,7 @@ Process::Process(const std::wstring& program, const std::wstring& currentFolder,
     // same program fine: a few tries, so that this says nothing about the program under test.
     for (int attempt = 1;; ++attempt) {
         bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, !output.empty(),
-                                      0, nullptr, currentFolder.c_str(), &startup, &info_);
+                                      flags, nullptr, currentFolder.c_str(), &startup, &info_);
         DWORD error = GetLastError();
         if (started || error != ERROR_INTERNAL_ERROR || attempt == 3) {
             if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
