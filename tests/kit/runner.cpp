@@ -3,6 +3,7 @@
 // and time limit. One line a test, a count at the end, and a non-zero status when anything failed
 // or nothing ran. Needs nothing but Windows (PowerShell only to mount the CD image).
 #include "os/handles.h"
+#include "tests/support/rig.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,9 @@ std::vector<Program> ReadListing(const std::wstring& path) {
         std::string name, fixture;
         Program program;
         if (!(fields >> name >> program.timeoutSeconds)) continue;
+        // Stretched as the rig's own bounds are, under an emulator.
+        program.timeoutSeconds =
+            DWORD(rig::Bound(std::chrono::seconds(program.timeoutSeconds)).count() / 1000);
         program.file = Wide(name);
         while (fields >> fixture) program.fixtures.push_back(Wide(fixture));
         programs.push_back(program);
