@@ -3,6 +3,7 @@
 // writable again.
 #include "os/failure.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,14 @@ std::wstring FullPath(const std::wstring& name);
 std::optional<Failure> RemoveFile(const std::string& path);
 // Best effort: a missing, busy or non-empty folder is left as it is.
 void RemoveFolder(const std::string& path);
-// The folder with everything in it. A link, in it or in its place, goes as a link: nothing it
-// leads to is touched.
-std::optional<Failure> RemoveTree(const std::string& path);
+// The folder with everything in it, as an administrator may remove a folder that another account
+// can still change: a link, in it or in its place, goes as a link, nothing it leads to is touched,
+// and nothing is reached by a name that another account could have changed. The folder is taken
+// from every other account first (TakeOver). Each thing inside is looked up in its folder held
+// open, and a name that went meanwhile is a failure. The seam, for tests, is called after each thing inside has
+// gone, with its path.
+using WalkSeam = std::function<void(const std::wstring& removed)>;
+std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam = {});
 
 // Clears the read-only attribute of the file itself (of a link, not of what it leads to); best
 // effort, since whatever opens the file next reports what still stands in its way.

@@ -1,13 +1,16 @@
-// Removing a file through a handle: what goes, what is no failure, and what stays.
+// Removing a file through a handle: what goes, what is no failure, and what stays; and a tree
+// that another account can still change, as an administrator removes it.
 #include "os/files.h"
 
 #include "os/handles.h"
 #include "support/files.h"
+#include "support/links.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -63,6 +66,32 @@ TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
         EXPECT_EQ(fs::exists(path), !deletionShared);
         fs::remove(path);
     }
+}
+
+// The attack on an administrator's walk: the account that left the tree holds the walk between
+// two entries of its folder D (an opportunistic lock would), empties D, which the walk holds open,
+// and makes it a mount point to where an administrator keeps the same names. The walk must reach
+// nothing there: the names it read in D are looked up in D itself, now empty, and fail. On
+// Windows a real mount point; under Wine a Unix symbolic link in D's place.
+TEST(RemoveTree, AHeldFolderMadeALinkBetweenTwoEntriesLeadsTheWalkNowhere) {
+    const std::wstring temp = rig::MakeTempFolder(L"walk_");
+    const fs::path root = temp + L"tree", held = root / "D", outside = temp + L"administrators";
+    for (const fs::path& folder : {held, outside}) {
+        fs::create_directories(folder / "Documents");
+        files::Write(folder / "a.txt", "x");
+        files::Write(folder / "Documents" / "kept.txt", "x");
+    }
+    std::optional<rig::FolderLink> link;
+    auto failure = os::RemoveTree(root.string(), [&](const std::wstring& removed) {
+        if (!link && fs::path(removed).parent_path() == held)
+            link.emplace(held.wstring(), outside.wstring(), rig::FolderLink::InPlace{});
+    });
+    ASSERT_TRUE(link) << "the walk never removed anything in D";
+    EXPECT_TRUE(fs::exists(outside / "a.txt"));
+    EXPECT_TRUE(fs::exists(outside / "Documents" / "kept.txt"));
+    ASSERT_TRUE(failure) << "a name that went from D was passed over";
+    EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + held.string() + "\\", 0), 0u)
+        << failure->what();
 }
 
 } // namespace
