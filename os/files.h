@@ -22,8 +22,8 @@ void RemoveFolder(const std::string& path);
 // can still change: a link, in it or in its place, goes as a link, nothing it leads to is touched,
 // and nothing is reached by a name that another account could have changed. The folder is taken
 // from every other account first (TakeOver). Each thing inside is looked up in its folder held
-// open, and a name that went meanwhile is a failure. The seam, for tests, is called after each thing inside has
-// gone, with its path.
+// open, and a name that went meanwhile is a failure. The seam, for tests, is called after each thing inside
+// has gone, with its path.
 using WalkSeam = std::function<void(const std::wstring& removed)>;
 std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam = {});
 
