@@ -19,6 +19,23 @@ inline const char* const kNoOtherOwner =
     "no other account can be given a folder here: under Wine only when run as root (another Unix user); "
     "on Windows a test has no such way";
 
+// Whether Administrators is enabled in this thread's token, as its groups say.
+bool AdministratorsEnabled();
+
+// Gives a file or folder to Administrators, where this account can: with that group enabled in its
+// token (elevated), or under Wine. False where it could not.
+bool GiveToAdministrators(const std::wstring& path);
+
+// This thread, while the object lives, with Administrators only to deny, as an administrator's
+// program runs without elevation. Throws where that cannot be had.
+class WithoutAdministrators {
+public:
+    WithoutAdministrators();
+    ~WithoutAdministrators();
+    WithoutAdministrators(const WithoutAdministrators&) = delete;
+    WithoutAdministrators& operator=(const WithoutAdministrators&) = delete;
+};
+
 // Who may change a file or folder, as its security descriptor says when read back.
 struct Access {
     std::set<std::wstring> writers; // accounts allowed any right to change it or what it holds
