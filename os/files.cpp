@@ -147,10 +147,18 @@ std::wstring FullPath(const std::wstring& name) {
 
 std::optional<Failure> RemoveFile(const std::string& path) {
     std::wstring name = Widen(path);
-    if (UniqueFile file = OpenWritable(name, DELETE, kShareAll, 0); !file || !MarkForDeletion(file.get())) {
+    UniqueFile file = OpenWritable(name, DELETE, kShareAll, 0);
+    if (!file) {
         DWORD error = GetLastError();
         return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + path, error));
     }
+    if (!MarkForDeletion(file.get())) {
+        // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
+        DWORD error = GetLastError();
+        return SystemFailure("remove " + path,
+                             error == ERROR_ACCESS_DENIED ? ERROR_SHARING_VIOLATION : error);
+    }
+    file.reset();
     // A program that had it open, sharing its deletion, keeps the name until it lets go.
     if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && Gone(GetLastError())) return {};
     return SystemFailure("remove " + path, ERROR_SHARING_VIOLATION);

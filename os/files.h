@@ -14,7 +14,7 @@ std::wstring FullPath(const std::wstring& name);
 
 // A read-only file goes too: files copied from a CD keep the attribute. A link goes itself, never
 // what it leads to. A name that is not there is no failure; one that another program holds
-// open, and so stays, fails with ERROR_SHARING_VIOLATION.
+// open or runs from, and so stays, fails with ERROR_SHARING_VIOLATION.
 std::optional<Failure> RemoveFile(const std::string& path);
 // Best effort: a missing, busy or non-empty folder is left as it is.
 void RemoveFolder(const std::string& path);

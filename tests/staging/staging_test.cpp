@@ -124,6 +124,25 @@ TEST_F(Staging, CleanNamesAListedFileThatAnotherProgramHoldsOpen) {
     }
 }
 
+// A listed program that still runs from an earlier try opens, but its deletion is refused: it is
+// named as in use too, not with the bare refusal.
+TEST_F(Staging, CleanNamesAListedProgramThatStillRuns) {
+    fs::create_directory(kStaging);
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    ASSERT_TRUE(
+        CopyFileW((std::wstring(system) + L"\\ping.exe").c_str(), (kStaging / "Install.exe").c_str(), TRUE));
+    std::optional<rig::Process> running(std::in_place, (kStaging / "Install.exe").wstring(),
+                                        kStaging.wstring(), std::nullopt, L"-n 60 127.0.0.1");
+
+    auto failure = staging::Clean();
+    ASSERT_TRUE(failure) << "no failure reported";
+    EXPECT_EQ(std::string(failure->what()),
+              "C:\\dsl_tmp\\Install.exe is in use by another program: close it and start the installation "
+              "again. Nothing was started.");
+    running.reset();
+}
+
 // The copy with administrator rights removes the folder with all it holds, read-only files from a
 // CD among them; a link in it, or in its place, goes as a link and what it leads to stays. Only
 // Windows can remove the link itself.
