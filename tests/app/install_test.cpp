@@ -195,8 +195,9 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(rig::ChildCommandLines(program.Id()),
-              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
-                                        package + L"fillstage.bat\"\""});
+              std::vector<std::wstring>{L"\"" + std::wstring(system) +
+                                        L"\\cmd.exe\" /d /e:on /v:off /c \"\"" + package +
+                                        L"fillstage.bat\"\""});
 
     files::Write(package + L"go", "");
     ExpectHandOff(program.WaitForWindow(kPppoe.className, true, 30s), kPppoe);
