@@ -83,6 +83,18 @@ bool AdministratorsEnabled() {
            CheckTokenMembership(nullptr, sid, &member) && member;
 }
 
+Result<TOKEN_ELEVATION_TYPE> ReadElevationType() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return std::unexpected(LastFailure("read the user's token"));
+    UniqueHandle owned(token);
+    TOKEN_ELEVATION_TYPE type{};
+    DWORD size = 0;
+    if (!GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size))
+        return std::unexpected(LastFailure("read the user's token"));
+    return type;
+}
+
 std::optional<Failure> TakeOver(HANDLE object, const std::string& name) {
     const bool administrators = AdministratorsEnabled();
     auto descriptor = PrivateDescriptor(administrators ? L"O:BA" : L"");

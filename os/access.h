@@ -21,6 +21,10 @@ Result<bool> OwnedByUs(HANDLE object);
 // Whether this program runs with the rights of Administrators (elevated, where the system asks).
 bool AdministratorsEnabled();
 
+// How this program's token stands to elevation: an administrator's without elevation (Limited),
+// elevated (Full), or neither (Default: a standard user's, or any where user account control is off).
+Result<TOKEN_ELEVATION_TYPE> ReadElevationType();
+
 // Makes the held object Administrators' (where that group is enabled in this program's token) and
 // gives it the access list alone, nothing passed on to what it holds: nobody else may open it from
 // now on. The handle needs WRITE_DAC, and WRITE_OWNER for the owner; the name is for the message.

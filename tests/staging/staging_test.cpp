@@ -1,6 +1,7 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
+#include "support/accounts.h"
 #include "support/files.h"
 #include "support/links.h"
 #include "support/process.h"
@@ -145,8 +146,20 @@ TEST_F(Staging, CleanNamesAListedProgramThatStillRuns) {
 
 // The copy with administrator rights removes the folder with all it holds, read-only files from a
 // CD among them; a link in it, or in its place, goes as a link and what it leads to stays. Only
-// Windows can remove the link itself.
+// Windows can remove the link itself. Started without those rights (user account control off
+// starts it as the user), it touches nothing and says so.
 TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
+    fs::create_directory(kStaging);
+    files::Write(kStaging / "Install.exe", "x");
+    {
+        rig::WithoutAdministrators unelevated;
+        EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 740u); // ERROR_ELEVATION_REQUIRED
+    }
+    EXPECT_TRUE(fs::exists(kStaging / "Install.exe"));
+    staging_folder::Remove();
+    if (!rig::AdministratorsEnabled())
+        GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
+
     const fs::path elsewhere = rig::MakeTempFolder(L"elsewhere_");
     files::Write(elsewhere / "pack1.cab", "someone else's");
     for (bool folderIsLink : {false, true}) {

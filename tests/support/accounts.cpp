@@ -80,18 +80,22 @@ bool GiveToAdministrators(const std::wstring& path) {
     return given;
 }
 
-WithoutAdministrators::WithoutAdministrators() {
+os::UniqueHandle TokenWithoutAdministrators() {
     BYTE administrators[SECURITY_MAX_SID_SIZE];
     DWORD size = sizeof administrators;
     HANDLE token = nullptr, restricted = nullptr;
     SID_AND_ATTRIBUTES denied{administrators, 0};
-    bool ok = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
-              OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &token) &&
-              CreateRestrictedToken(token, 0, 1, &denied, 0, nullptr, 0, nullptr, &restricted) &&
-              ImpersonateLoggedOnUser(restricted);
+    bool made = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+                OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &token) &&
+                CreateRestrictedToken(token, 0, 1, &denied, 0, nullptr, 0, nullptr, &restricted);
     if (token) CloseHandle(token);
-    if (restricted) CloseHandle(restricted);
-    if (!ok) throw std::runtime_error("could not run this thread without Administrators");
+    if (!made) throw std::runtime_error("could not make a token without Administrators");
+    return os::UniqueHandle(restricted);
+}
+
+WithoutAdministrators::WithoutAdministrators() : token_(TokenWithoutAdministrators()) {
+    if (!ImpersonateLoggedOnUser(token_.get()))
+        throw std::runtime_error("could not run this thread without Administrators");
 }
 
 WithoutAdministrators::~WithoutAdministrators() { RevertToSelf(); }
