@@ -4,12 +4,12 @@
 #include "support/batch.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/registry.h"
 #include "support/rig.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -57,44 +57,12 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Command extensions turned off for this user, as the registry can, for as long as the object lives.
-class ExtensionsOff {
-public:
-    ExtensionsOff() {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                            &key_, nullptr) != ERROR_SUCCESS)
-            throw std::runtime_error("could not open the command processor's key");
-        DWORD size = sizeof previous_;
-        had_ = RegQueryValueExW(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
-               ERROR_SUCCESS;
-        DWORD off = 0;
-        RegSetValueExW(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
-    }
-    ~ExtensionsOff() {
-        if (had_)
-            RegSetValueExW(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
-                           sizeof previous_);
-        else
-            RegDeleteValueW(key_, kValue);
-        RegCloseKey(key_);
-    }
-    ExtensionsOff(const ExtensionsOff&) = delete;
-    ExtensionsOff& operator=(const ExtensionsOff&) = delete;
-
-private:
-    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Command Processor";
-    static constexpr const wchar_t* kValue = L"EnableExtensions";
-    HKEY key_ = nullptr;
-    DWORD previous_ = 0;
-    bool had_ = false;
-};
-
 // The system's cmd, started as a program (not through the association for scripts), without the
 // user's AutoRun or delayed expansion, and with command extensions even where the registry turns
 // them off: the script finds its own folder through %~dp0. Wine's cmd ignores that setting, so only
 // Windows shows the script's part.
 TEST(Script, RunsInTheSystemsCmdWithoutAutoRunOrDelayedExpansionAndWithExtensions) {
-    ExtensionsOff off;
+    rig::UserNumber extensionsOff(L"Software\\Microsoft\\Command Processor", L"EnableExtensions", 0);
     std::wstring folder = rig::MakeTempFolder(L"script_");
     auto script = os::Script::Start(WriteWaitingScript(folder));
     ASSERT_TRUE(script) << script.error().what();
