@@ -56,7 +56,8 @@ constexpr DWORD kShareAllButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // One name inside the folder held, looked up there and nowhere else: no name above it is read
 // again, so no link put on the way since can lead elsewhere. The name itself, a link rather than
 // what it leads to. Backup intent: with the backup and restore rights enabled, whatever its list.
-Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const std::wstring& path) {
+Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const std::string& path,
+                              ACCESS_MASK access, DWORD share, ULONG options = 0) {
     UNICODE_STRING relative{USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
                             const_cast<wchar_t*>(name.data())};
     OBJECT_ATTRIBUTES attributes{};
@@ -64,11 +65,10 @@ Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const std
     IO_STATUS_BLOCK status{};
     HANDLE handle = nullptr;
     NTSTATUS result = NtCreateFile(
-        &handle, kRemoval | SYNCHRONIZE, &attributes, &status, nullptr, 0, kShareAllButDeletion, FILE_OPEN,
-        FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-    // A name that went since the folder was read is a failure too: someone else is at work in it.
-    if (result < 0)
-        return std::unexpected(SystemFailure("remove " + Narrow(path), RtlNtStatusToDosError(result)));
+        &handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, share, FILE_OPEN,
+        options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT,
+        nullptr, 0);
+    if (result < 0) return std::unexpected(SystemFailure("remove " + path, RtlNtStatusToDosError(result)));
     return UniqueFile(handle);
 }
 
@@ -122,7 +122,9 @@ std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, boo
         if (!entries) return entries.error();
         for (const Entry& entry : *entries) {
             std::wstring inside = path + L"\\" + entry.name;
-            auto child = OpenInside(item.get(), entry.name, inside);
+            // A name that went since the folder was read is a failure too: someone else is at work
+            // in it.
+            auto child = OpenInside(item.get(), entry.name, Narrow(inside), kRemoval, kShareAllButDeletion);
             if (!child) return child.error();
             if (auto failure = RemoveHeld(std::move(*child), inside, entry.link, seam)) return failure;
             if (seam) seam(inside);
@@ -145,22 +147,22 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-std::optional<Failure> RemoveFile(const std::string& path) {
-    std::wstring name = Widen(path);
-    UniqueFile file = OpenWritable(name, DELETE, kShareAll, 0);
-    if (!file) {
-        DWORD error = GetLastError();
-        return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + path, error));
-    }
-    if (!MarkForDeletion(file.get())) {
+std::optional<Failure> RemoveFile(HANDLE folder, const std::string& name, const std::string& path) {
+    const std::wstring wide = Widen(name);
+    auto file = OpenInside(folder, wide, path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                           kShareAll, FILE_NON_DIRECTORY_FILE);
+    if (!file) return Gone(file.error().Code()) ? std::nullopt : std::optional(file.error());
+    ClearReadOnly(file->get());
+    if (!MarkForDeletion(file->get())) {
         // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
         DWORD error = GetLastError();
         return SystemFailure("remove " + path,
                              error == ERROR_ACCESS_DENIED ? ERROR_SHARING_VIOLATION : error);
     }
-    file.reset();
+    file->reset();
     // A program that had it open, sharing its deletion, keeps the name until it lets go.
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && Gone(GetLastError())) return {};
+    auto still = OpenInside(folder, wide, path, FILE_READ_ATTRIBUTES, kShareAll);
+    if (!still && Gone(still.error().Code())) return {};
     return SystemFailure("remove " + path, ERROR_SHARING_VIOLATION);
 }
 

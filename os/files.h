@@ -1,21 +1,24 @@
 #pragma once
-// Files by name: their full path, deleting what a previous run left behind, and making a file
-// writable again.
+// Files: their full path, deleting what a previous run left behind, and making a file writable
+// again.
 #include "os/failure.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <windows.h>
 
 namespace os {
 
 // The name made absolute against the current folder; as given when the system cannot.
 std::wstring FullPath(const std::wstring& name);
 
-// A read-only file goes too: files copied from a CD keep the attribute. A link goes itself, never
-// what it leads to. A name that is not there is no failure; one that another program holds
-// open or runs from, and so stays, fails with ERROR_SHARING_VIOLATION.
-std::optional<Failure> RemoveFile(const std::string& path);
+// The file of that name in the folder held, looked up there and nowhere else: a link put on the
+// way since the folder was opened leads nowhere. A read-only file goes too: files copied from a
+// CD keep the attribute. A link goes itself, never what it leads to; a folder of that name stays.
+// A name that is not there is no failure; one that another program holds open or runs from, and
+// so stays, fails with ERROR_SHARING_VIOLATION. The path names it in the failure.
+std::optional<Failure> RemoveFile(HANDLE folder, const std::string& name, const std::string& path);
 // Best effort: a missing, busy or non-empty folder is left as it is.
 void RemoveFolder(const std::string& path);
 // The folder with everything in it, as an administrator may remove a folder that another account

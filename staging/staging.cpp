@@ -64,7 +64,7 @@ std::optional<os::Failure> Clean() {
         std::optional<os::Failure> first;
         for (const char* name : kLeftovers) {
             std::string path = std::string(kFolder) + name;
-            auto failure = os::RemoveFile(path);
+            auto failure = os::RemoveFile(folder->Handle(), name, path);
             if (!failure || first) continue;
             // The copy script would write into it, or the setup program run what another program
             // can still change.

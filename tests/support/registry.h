@@ -13,8 +13,8 @@ namespace rig {
 class UserNumber {
 public:
     UserNumber(const wchar_t* key, const wchar_t* name, DWORD value) : name_(name) {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
-                            nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                            &key_, nullptr) != ERROR_SUCCESS)
             throw std::runtime_error("could not open " + Ascii(key));
         DWORD size = sizeof old_;
         had_ = RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
