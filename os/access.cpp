@@ -34,14 +34,16 @@ Result<UserInfo> ReadUser() {
 
 PSID Sid(const UserInfo& user) { return reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid; }
 
-// P: nothing inherited. OICI: the same for every file and folder made inside.
-Result<LocalMemory> PrivateDescriptor() {
+// P: nothing inherited. OICI: the same for every file and folder made inside. The owner given
+// in the descriptor's own terms ("O:BA"), or none.
+Result<LocalMemory> PrivateDescriptor(const std::wstring& owner = L"") {
     auto user = ReadUser();
     if (!user) return std::unexpected(user.error());
     wchar_t* sid = nullptr;
     if (!ConvertSidToStringSidW(Sid(*user), &sid)) return std::unexpected(LastFailure("make an access list"));
     LocalMemory heldSid(sid);
-    std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+    std::wstring sddl =
+        owner + L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
     PSECURITY_DESCRIPTOR made = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &made, nullptr))
         return std::unexpected(LastFailure("make an access list"));
@@ -68,8 +70,52 @@ Result<bool> OwnedByUs(HANDLE object) {
     LocalMemory held(descriptor);
     auto user = ReadUser();
     if (!user) return std::unexpected(user.error());
-    return EqualSid(owner, Sid(*user)) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
-           IsWellKnownSid(owner, WinLocalSystemSid);
+    return EqualSid(owner, Sid(*user)) || IsWellKnownSid(owner, WinLocalSystemSid) ||
+           (IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && AdministratorsEnabled());
+}
+
+bool AdministratorsEnabled() {
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof sid;
+    BOOL member = FALSE;
+    // A null token: this thread's, which counts only groups enabled in it, as access checks do.
+    return CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &size) &&
+           CheckTokenMembership(nullptr, sid, &member) && member;
+}
+
+Result<TOKEN_ELEVATION_TYPE> ReadElevationType() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return std::unexpected(LastFailure("read the user's token"));
+    UniqueHandle owned(token);
+    TOKEN_ELEVATION_TYPE type{};
+    DWORD size = 0;
+    if (!GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size))
+        return std::unexpected(LastFailure("read the user's token"));
+    return type;
+}
+
+std::optional<Failure> TakeOver(HANDLE object, const std::string& name) {
+    const bool administrators = AdministratorsEnabled();
+    auto descriptor = PrivateDescriptor(administrators ? L"O:BA" : L"");
+    if (!descriptor) return descriptor.error();
+    // On the object alone: SetSecurityInfo would pass the list on by walking names below it.
+    SECURITY_INFORMATION parts =
+        DACL_SECURITY_INFORMATION | (administrators ? OWNER_SECURITY_INFORMATION : 0);
+    if (!SetKernelObjectSecurity(object, parts, descriptor->get()))
+        return LastFailure("take " + name + " from whoever else may change it");
+    return {};
+}
+
+void UseBackupRights() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return;
+    UniqueHandle owned(token);
+    for (const wchar_t* name : {L"SeBackupPrivilege", L"SeRestorePrivilege"}) {
+        TOKEN_PRIVILEGES privileges{1, {{{}, SE_PRIVILEGE_ENABLED}}};
+        if (LookupPrivilegeValueW(nullptr, name, &privileges.Privileges[0].Luid))
+            AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    }
 }
 
 std::optional<Failure> MakePrivate(const std::string& path) {

@@ -1,22 +1,21 @@
 #include "os/files.h"
 
+#include "os/access.h"
 #include "os/handles.h"
 #include "os/text.h"
 
 #include <string_view>
+#include <vector>
 #include <windows.h>
+
+#include <winternl.h>
 
 namespace os {
 
 namespace {
 
-// Opens the name itself, a link rather than what it leads to, with the given access besides, and
-// clears its read-only attribute. Empty when it cannot be opened.
-UniqueFile OpenWritable(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
-    HANDLE handle = CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share,
-                                nullptr, OPEN_EXISTING, flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return {};
-    UniqueFile file(handle);
+// Clears the read-only attribute of the object held, which would keep its deletion off.
+void ClearReadOnly(HANDLE handle) {
     FILE_BASIC_INFO basic{};
     if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
         (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
@@ -26,6 +25,16 @@ UniqueFile OpenWritable(const std::wstring& path, DWORD access, DWORD share, DWO
         if (!writable.FileAttributes) writable.FileAttributes = FILE_ATTRIBUTE_NORMAL;
         SetFileInformationByHandle(handle, FileBasicInfo, &writable, sizeof writable);
     }
+}
+
+// Opens the name itself, a link rather than what it leads to, with the given access besides, and
+// clears its read-only attribute. Empty when it cannot be opened.
+UniqueFile OpenWritable(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
+    HANDLE handle = CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share,
+                                nullptr, OPEN_EXISTING, flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    UniqueFile file(handle);
+    ClearReadOnly(handle);
     return file;
 }
 
@@ -34,50 +43,96 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 bool Gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Through the handle that cleared the attribute, so the name cannot change hands in between.
-bool MarkForDeletion(const UniqueFile& file) {
+bool MarkForDeletion(HANDLE file) {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
-std::optional<Failure> RemoveWithContents(const std::wstring& path) {
-    // Held without delete sharing while its contents go, so that its name, and the names below
-    // it, cannot be taken by a link meanwhile.
-    UniqueFile item = OpenWritable(path, DELETE | FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   FILE_FLAG_BACKUP_SEMANTICS);
-    if (!item) {
-        DWORD error = GetLastError();
-        return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + Narrow(path), error));
-    }
-    // Asked by name, now that the name can no longer change hands.
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LastFailure("read " + Narrow(path));
-    constexpr DWORD kFolderItself = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if ((attributes & kFolderItself) == FILE_ATTRIBUTE_DIRECTORY) {
-        // Read through the handle held, not by name again.
-        alignas(8) BYTE buffer[16 * 1024];
-        FILE_INFO_BY_HANDLE_CLASS next = FileFullDirectoryRestartInfo;
-        while (GetFileInformationByHandleEx(item.get(), next, buffer, sizeof buffer)) {
-            next = FileFullDirectoryInfo;
-            for (BYTE* entry = buffer;;) {
-                const auto& found = *reinterpret_cast<const FILE_FULL_DIR_INFO*>(entry);
-                std::wstring_view name(found.FileName, found.FileNameLength / sizeof(wchar_t));
-                if (name != L"." && name != L"..")
-                    if (auto failure = RemoveWithContents(path + L"\\" + std::wstring(name))) return failure;
-                if (!found.NextEntryOffset) break;
-                entry += found.NextEntryOffset;
-            }
+// What the walk needs of everything it removes. Without delete sharing, nothing held can be
+// renamed or removed meanwhile, so no link can take its name.
+constexpr ACCESS_MASK kRemoval = DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+constexpr DWORD kShareAllButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// One name inside the folder held, looked up there and nowhere else: no name above it is read
+// again, so no link put on the way since can lead elsewhere. The name itself, a link rather than
+// what it leads to. Backup intent: with the backup and restore rights enabled, whatever its list.
+Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const std::string& path,
+                              ACCESS_MASK access, DWORD share, ULONG options = 0) {
+    UNICODE_STRING relative{USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(name.data())};
+    OBJECT_ATTRIBUTES attributes{};
+    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = nullptr;
+    NTSTATUS result = NtCreateFile(
+        &handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, share, FILE_OPEN,
+        options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT,
+        nullptr, 0);
+    if (result < 0) return std::unexpected(SystemFailure("remove " + path, RtlNtStatusToDosError(result)));
+    return UniqueFile(handle);
+}
+
+struct Entry {
+    std::wstring name;
+    bool link;
+};
+
+// What the folder held holds, read through its handle. FileIdBothDirectoryInfo: Windows 7 has no
+// other directory class here.
+Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path) {
+    std::vector<Entry> entries;
+    std::vector<LONGLONG> buffer(8 * 1024); // aligned as the entries need
+    FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
+    while (
+        GetFileInformationByHandleEx(folder, next, buffer.data(), DWORD(buffer.size() * sizeof(LONGLONG)))) {
+        next = FileIdBothDirectoryInfo;
+        for (auto entry = reinterpret_cast<const BYTE*>(buffer.data());;) {
+            const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(entry);
+            std::wstring_view name(found.FileName, found.FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..")
+                entries.push_back(
+                    {std::wstring(name), bool(found.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)});
+            if (!found.NextEntryOffset) break;
+            entry += found.NextEntryOffset;
         }
-        if (GetLastError() != ERROR_NO_MORE_FILES) return LastFailure("read " + Narrow(path));
     }
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        // By name, which the system documents as removing the link and never what it leads to.
-        item.reset();
-        bool removed = attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW(path.c_str())
-                                                             : DeleteFileW(path.c_str());
-        if (!removed) return LastFailure("remove the link " + Narrow(path));
-    } else if (!MarkForDeletion(item)) {
-        return LastFailure("remove " + Narrow(path));
+    if (GetLastError() != ERROR_NO_MORE_FILES) return std::unexpected(LastFailure("read " + Narrow(path)));
+    return entries;
+}
+
+// The attributes of what the handle holds. Asked of the handle, never of the name, which someone
+// else may have given to a link since.
+Result<DWORD> Attributes(HANDLE item, const std::wstring& path) {
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    if (!GetFileInformationByHandleEx(item, FileAttributeTagInfo, &kind, sizeof kind))
+        return std::unexpected(LastFailure("read " + Narrow(path)));
+    return kind.FileAttributes;
+}
+
+// Removes what the handle holds, and first, for a folder, everything in it. A link goes as a link:
+// one that was seen as a link before it was opened, too, whatever its handle says (Wine follows
+// its links, even when asked not to).
+std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, bool seenAsLink,
+                                  const WalkSeam& seam) {
+    auto attributes = Attributes(item.get(), path);
+    if (!attributes) return attributes.error();
+    const bool link = seenAsLink || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) && !link) {
+        auto entries = ReadFolder(item.get(), path);
+        if (!entries) return entries.error();
+        for (const Entry& entry : *entries) {
+            std::wstring inside = path + L"\\" + entry.name;
+            // A name that went since the folder was read is a failure too: someone else is at work
+            // in it.
+            auto child = OpenInside(item.get(), entry.name, Narrow(inside), kRemoval, kShareAllButDeletion);
+            if (!child) return child.error();
+            if (auto failure = RemoveHeld(std::move(*child), inside, entry.link, seam)) return failure;
+            if (seam) seam(inside);
+        }
     }
+    // A link opened as itself goes as itself, never what it leads to.
+    if (!link) ClearReadOnly(item.get());
+    if (!MarkForDeletion(item.get())) return LastFailure("remove " + Narrow(path));
     return {};
 }
 
@@ -92,23 +147,54 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-std::optional<Failure> RemoveFile(const std::string& path) {
-    std::wstring name = Widen(path);
-    if (UniqueFile file = OpenWritable(name, DELETE, kShareAll, 0); !file || !MarkForDeletion(file)) {
+std::optional<Failure> RemoveFile(HANDLE folder, const std::string& name, const std::string& path) {
+    const std::wstring wide = Widen(name);
+    auto file = OpenInside(folder, wide, path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                           kShareAll, FILE_NON_DIRECTORY_FILE);
+    if (!file) return Gone(file.error().Code()) ? std::nullopt : std::optional(file.error());
+    ClearReadOnly(file->get());
+    if (!MarkForDeletion(file->get())) {
+        // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
         DWORD error = GetLastError();
-        return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + path, error));
+        return SystemFailure("remove " + path,
+                             error == ERROR_ACCESS_DENIED ? ERROR_SHARING_VIOLATION : error);
     }
+    file->reset();
     // A program that had it open, sharing its deletion, keeps the name until it lets go.
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && Gone(GetLastError())) return {};
+    auto still = OpenInside(folder, wide, path, FILE_READ_ATTRIBUTES, kShareAll);
+    if (!still && Gone(still.error().Code())) return {};
     return SystemFailure("remove " + path, ERROR_SHARING_VIOLATION);
 }
 
 void RemoveFolder(const std::string& path) {
     if (UniqueFile folder = OpenWritable(Widen(path), DELETE, kShareAll, FILE_FLAG_BACKUP_SEMANTICS))
-        MarkForDeletion(folder);
+        MarkForDeletion(folder.get());
 }
 
-std::optional<Failure> RemoveTree(const std::string& path) { return RemoveWithContents(Widen(path)); }
+std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam) {
+    UseBackupRights();
+    std::wstring name = Widen(path);
+    // The only name the walk looks up in full; the folder's owner and access list are then ours
+    // alone, so whoever left it may open nothing in it anew.
+    HANDLE handle = CreateFileW(name.c_str(), kRemoval | READ_CONTROL | WRITE_DAC | WRITE_OWNER,
+                                kShareAllButDeletion, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + path, error));
+    }
+    UniqueFile root(handle);
+    auto attributes = Attributes(handle, name);
+    if (!attributes) return attributes.error();
+    // Asked by name too, for Wine's sake: held without delete sharing, the name cannot have
+    // changed hands since it was opened.
+    DWORD named = GetFileAttributesW(name.c_str());
+    if (named == INVALID_FILE_ATTRIBUTES) return LastFailure("read " + path);
+    const bool link = (*attributes | named) & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!link)
+        if (auto failure = TakeOver(handle, path)) return failure;
+    return RemoveHeld(std::move(root), name, link, seam);
+}
 
 void MakeWritable(const std::string& path) { OpenWritable(Widen(path), 0, kShareAll, 0); }
 

@@ -18,10 +18,11 @@ Result<Script> Script::Start(const std::string& script) {
     UINT length = GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return std::unexpected(LastFailure(action));
     std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
-    // /d: no AutoRun of the user's; /v:off: a "!" in the path stays as it is where delayed
-    // expansion is on by default. The outer quotes are cmd's to strip, so the path keeps its own
-    // whatever characters it holds.
-    std::wstring commandLine = L"\"" + cmd + L"\" /d /v:off /c \"\"" + path + L"\"\"";
+    // /d: no AutoRun of the user's; /e:on: %~dp0 expands even where the registry turns command
+    // extensions off; /v:off: a "!" in the path stays as it is where delayed expansion is on by
+    // default. The outer quotes are cmd's to strip, so the path keeps its own whatever characters
+    // it holds.
+    std::wstring commandLine = L"\"" + cmd + L"\" /d /e:on /v:off /c \"\"" + path + L"\"\"";
     auto create = [&](DWORD flags, PROCESS_INFORMATION& info) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;

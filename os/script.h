@@ -11,11 +11,11 @@ namespace os {
 class Script {
 public:
     // Starts the script (a name relative to the current folder) with the system's cmd.exe,
-    // without AutoRun, delayed expansion or a window. cmd starts in the current folder, or in the
-    // Windows folder when that is a network share: a script finds its own files through %~dp0.
-    // Until Release, the end of this program ends the script and everything it started; where
-    // this program runs in a job that lets the script neither join a job of its own nor break
-    // away (Windows 7), the script runs without one, and only End ends it.
+    // without AutoRun, delayed expansion or a window, with command extensions. cmd starts in the current
+    // folder, or in the Windows folder when that is a network share: a script finds its own files through
+    // %~dp0. Until Release, the end of this program ends the script and everything it started; where this
+    // program runs in a job that lets the script neither join a job of its own nor break away (Windows 7),
+    // the script runs without one, and only End ends it.
     static Result<Script> Start(const std::string& script);
     // Signalled once the script has ended.
     HANDLE Process() const { return process_.get(); }

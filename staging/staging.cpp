@@ -64,7 +64,7 @@ std::optional<os::Failure> Clean() {
         std::optional<os::Failure> first;
         for (const char* name : kLeftovers) {
             std::string path = std::string(kFolder) + name;
-            auto failure = os::RemoveFile(path);
+            auto failure = os::RemoveFile(folder->Handle(), name, path);
             if (!failure || first) continue;
             // The copy script would write into it, or the setup program run what another program
             // can still change.
@@ -112,16 +112,41 @@ bool LeftByAnotherAccount() {
 }
 
 unsigned long RemoveFolderAsAdministrator() {
+    // Without them (user account control off starts this copy as the user) it could do no more
+    // than the user, and its refusal would read as a bare "Access is denied".
+    if (!os::AdministratorsEnabled()) return kElevationRequired;
     auto failure = os::RemoveTree(Itself());
     if (!failure) return 0;
     return failure->Code() ? failure->Code() : ERROR_GEN_FAILURE;
 }
+
+namespace {
+
+// The system gives this program no administrator rights: worded for who the user is.
+os::Failure NoAdministratorRights() {
+    const std::string folder = kFolder;
+    auto type = os::ReadElevationType();
+    const std::string why =
+        type && *type == TokenElevationTypeLimited
+            ? "Windows refused administrator rights to this program, although this account is an "
+              "administrator's. Have "
+            : "This account cannot get administrator rights on this computer (user account control is "
+              "off, or a policy refuses them to standard users). Install from an administrator's account, "
+              "or have an administrator remove ";
+    return os::Failure("The staging folder " + folder + " stays as it is and nothing was installed. " + why +
+                           folder + " and start the installation again.",
+                       ERROR_ACCESS_DENIED);
+}
+
+} // namespace
 
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait) {
     const std::string action =
         std::string("remove the staging folder ") + kFolder + " with administrator rights";
     auto copy = os::StartThisProgramElevated(kRemoveArgument, owner);
     if (!copy) {
+        // A policy that refuses standard users' requests refuses the start itself.
+        if (copy.error().Code() == ERROR_ACCESS_DENIED) return NoAdministratorRights();
         if (copy.error().Code() != ERROR_CANCELLED) return copy.error();
         return os::Failure(
             std::string("Administrator rights were not given, so the staging folder ") + kFolder +
@@ -132,6 +157,7 @@ std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait&
     if (!wait(copy->get(), std::chrono::minutes(5))) return os::SystemFailure(action, WAIT_TIMEOUT);
     DWORD status = ERROR_GEN_FAILURE;
     GetExitCodeProcess(copy->get(), &status);
+    if (status == kElevationRequired) return NoAdministratorRights();
     if (status != 0) return os::SystemFailure(action, status);
     return {};
 }

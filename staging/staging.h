@@ -67,10 +67,15 @@ bool LeftByAnotherAccount();
 // started with administrator rights.
 inline constexpr const char* kRemoveArgument = "/remove-staging-folder";
 // What that copy does: removes the folder with everything in it, a link (in it or in its place)
-// as a link, and nothing else. Its exit status: 0, or the system's error code.
+// as a link, and nothing else. Its exit status: 0, or the system's error code;
+// kElevationRequired, with nothing touched, where it runs without Administrators' rights.
 unsigned long RemoveFolderAsAdministrator();
+// ERROR_ELEVATION_REQUIRED, which this SDK's headers lack.
+inline constexpr unsigned long kElevationRequired = 740;
 // Starts this program with administrator rights (the system asks the user, over the window
-// given) to remove the folder, and waits for it with the given wait.
+// given) to remove the folder, and waits for it with the given wait. Where the system gives no
+// such rights (user account control off, or a policy that refuses them), the failure says what
+// the user can do instead.
 using Wait = std::function<bool(HANDLE, std::chrono::milliseconds)>;
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait);
 

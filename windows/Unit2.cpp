@@ -42,7 +42,7 @@ const ControlRow kLayout[] = {
 
 // An earlier installation by another account left the staging folder, which this account may not
 // change. Asks to remove it with administrator rights; every other way ends the program.
-void RemoveFolderOfAnotherAccount(const TForm& chooser) {
+void RemoveFolderOfAnotherAccount(TForm& chooser) {
     const std::string folder = staging::kFolder;
     int answer = Application.MessageBox(
         "An earlier installation by another account of this computer left the folder " + folder +
@@ -52,7 +52,10 @@ void RemoveFolderOfAnotherAccount(const TForm& chooser) {
             folder + ", or install from the account that installed before.",
         Application.Title(), MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) os::Exit(1);
-    if (auto failure = staging::RemoveWithAdministratorRights(chooser.Handle(), WaitServingMessages)) {
+    // The user may read the system's prompt for minutes: the wait is in sight meanwhile, and its
+    // Cancel ends the program. The copy with administrator rights is not ours to end.
+    Form6->StartWaiting(chooser, {});
+    if (auto failure = staging::RemoveWithAdministratorRights(Form6->Handle(), WaitServingMessages)) {
         ShowError(failure->what());
         os::Exit(1);
     }

@@ -3,12 +3,13 @@
 
 #include <functional>
 
-// The wait while the copy script fills the staging folder: a moving bar, and Cancel.
+// The wait while the staging folder is made ready (removed with administrator rights, filled by the
+// copy script): a moving bar, and Cancel.
 class TForm6 : public forms::TForm {
 public:
     TForm6();
     // Shows the wait in place of the window the user chose from; Cancel ends what is waited for
-    // with cancel, and then the program.
+    // with cancel, where it is ours to end, and then the program.
     void StartWaiting(forms::TForm& inPlaceOf, std::function<void()> cancel);
 
 private:

@@ -54,7 +54,8 @@ protected:
         os::UniqueHandle setup(OpenProcess(SYNCHRONIZE, FALSE, id));
         rig::Answer(box, IDOK);
         // The next installation empties the folder that the setup program runs from.
-        EXPECT_TRUE(setup && WaitForSingleObject(setup.get(), 20000) == WAIT_OBJECT_0);
+        EXPECT_TRUE(setup &&
+                    WaitForSingleObject(setup.get(), DWORD(rig::Bound(20s).count())) == WAIT_OBJECT_0);
         return message;
     }
 };

@@ -195,8 +195,9 @@ TEST_F(DriverInstallation, TheCopyScriptRunsInCmdInThePackageFolderAndWhatItLeft
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(rig::ChildCommandLines(program.Id()),
-              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
-                                        package + L"fillstage.bat\"\""});
+              std::vector<std::wstring>{L"\"" + std::wstring(system) +
+                                        L"\\cmd.exe\" /d /e:on /v:off /c \"\"" + package +
+                                        L"fillstage.bat\"\""});
 
     files::Write(package + L"go", "");
     ExpectHandOff(program.WaitForWindow(kPppoe.className, true, 30s), kPppoe);
@@ -311,17 +312,28 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
 // Another user could change the installation files in a folder of theirs: it is not taken over.
 // The user is asked whether to remove it with administrator rights: No ends the program with
 // nothing started and the folder as it was; Yes has a copy of the program remove it, elevated,
-// and the installation goes on. (Wine runs that copy as the same user, who as root may remove it;
-// only Windows asks for the rights, and only there does a refusal show.)
+// and the installation goes on, the wait in sight meanwhile. Where the system gives no such rights
+// (user account control off, where the copy starts as the user; the program runs here with
+// Administrators only to deny, as a standard user's does), the user is told what to do instead,
+// and the folder stays. (Wine runs that copy with the program's own token, who as root may remove
+// it; only Windows asks for the rights, and only there does a refusal show.)
 TEST_F(DriverInstallation, AStagingFolderLeftByAnotherAccountIsRemovedOnlyWithAdministratorRights) {
     WriteCopyScript(package);
-    for (int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-        std::optional<rig::Process> again;
-        if (answer == IDYES) {
+    const struct {
+        const char* name;
+        int answer;
+        bool rightsToBeHad;
+    } cases[] = {{"No", IDNO, true}, {"Yes", IDYES, true}, {"Yes, and no rights to be had", IDYES, false}};
+    std::optional<rig::Process> again;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer == IDYES) {
+            again.reset();
             staging_folder::Remove();
             Prefill();
-            again.emplace(Program(), package);
+            os::UniqueHandle token;
+            if (!c.rightsToBeHad) token = rig::TokenWithoutAdministrators();
+            again.emplace(Program(), package, std::nullopt, L"", L"", 0, token.get());
         }
         const rig::Process& copy = again ? *again : program;
         // The user's own file keeps it past the clean-up.
@@ -333,15 +345,30 @@ TEST_F(DriverInstallation, AStagingFolderLeftByAnotherAccountIsRemovedOnlyWithAd
             StartsWith(L"An earlier installation by another account of this computer left the folder "
                        L"C:\\dsl_tmp\\, and this account may not change it.\n\nRemove C:\\dsl_tmp\\ with "
                        L"administrator rights and go on with the installation?"));
-        rig::Answer(box, answer);
+        rig::Answer(box, c.answer);
         ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
-        if (answer == IDNO) {
+        if (c.answer == IDNO) {
             EXPECT_EQ(copy.WaitForExit(), 1u);
             EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
             EXPECT_TRUE(std::filesystem::exists(kStaging / L"pack1.cab"));
             continue;
         }
         HWND next = copy.WaitForMessageBox();
+        // The wait, not the driver type window whose buttons would do nothing.
+        EXPECT_TRUE(IsWindowVisible(copy.WaitForWindow(L"TForm6")));
+        EXPECT_FALSE(IsWindowVisible(copy.WaitForWindow(L"TForm2", false)));
+        if (!c.rightsToBeHad) {
+            EXPECT_EQ(
+                rig::MessageText(next),
+                L"The staging folder C:\\dsl_tmp\\ stays as it is and nothing was installed. This account "
+                L"cannot get administrator rights on this computer (user account control is off, or a "
+                L"policy refuses them to standard users). Install from an administrator's account, or have "
+                L"an administrator remove C:\\dsl_tmp\\ and start the installation again.");
+            rig::Answer(next, IDOK);
+            EXPECT_EQ(copy.WaitForExit(), 1u);
+            EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
+            continue;
+        }
         EXPECT_THAT(rig::MessageText(next), StartsWith(L" Preparing for installation..."));
         EXPECT_FALSE(std::filesystem::exists(kStaging / L"notes.txt"));
         rig::Answer(next, IDOK);

@@ -97,4 +97,22 @@ TEST(OwnedByUs, AFolderThisUserMadeIsOursAndOneGivenToAnotherUserIsNot) {
     EXPECT_FALSE(OwnedByUs(folder));
 }
 
+// A folder that an administrator made another way inherits a list that lets this program clean it
+// but not change its list: Administrators' ownership makes it ours only while that group is
+// enabled in our token, not in an administrator's program without elevation. Wine keeps no owner
+// but the Unix one, so only Windows, elevated, shows the folder's part.
+TEST(OwnedByUs, AFolderOfAdministratorsIsOursOnlyWhileThatGroupIsEnabled) {
+    EXPECT_EQ(os::AdministratorsEnabled(), rig::AdministratorsEnabled());
+    const std::wstring folder = rig::MakeTempFolder(L"owner_");
+    const bool givenToAdministrators = rig::GiveToAdministrators(folder);
+    if (givenToAdministrators) {
+        EXPECT_TRUE(OwnedByUs(folder));
+    }
+    rig::WithoutAdministrators unelevated;
+    EXPECT_FALSE(os::AdministratorsEnabled());
+    if (givenToAdministrators) {
+        EXPECT_FALSE(OwnedByUs(folder));
+    }
+}
+
 } // namespace

@@ -1,17 +1,31 @@
-// Removing a file through a handle: what goes, what is no failure, and what stays.
+// Removing a file through a handle: what goes, what is no failure, and what stays; and a tree
+// that another account can still change, as an administrator removes it.
 #include "os/files.h"
 
 #include "os/handles.h"
 #include "support/files.h"
+#include "support/links.h"
+#include "support/rig.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder, held as the clean-up holds the staging folder.
+os::UniqueFile Held(const std::wstring& folder) {
+    os::UniqueFile held(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (held.get() == INVALID_HANDLE_VALUE) throw std::runtime_error("could not hold " + rig::Ascii(folder));
+    return held;
+}
 
 TEST(RemoveFile, AReadOnlyFileGoesAndAMissingNameIsNoFailure) {
     const std::wstring folder = rig::MakeTempFolder(L"files_");
@@ -34,7 +48,7 @@ TEST(RemoveFile, AReadOnlyFileGoesAndAMissingNameIsNoFailure) {
                 ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
             }
         }
-        auto failure = os::RemoveFile(path.string());
+        auto failure = os::RemoveFile(Held(folder).get(), rig::Ascii(c.path), path.string());
         EXPECT_FALSE(failure) << failure->what();
         EXPECT_FALSE(fs::exists(path));
     }
@@ -53,7 +67,7 @@ TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
             CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held->get(), INVALID_HANDLE_VALUE);
 
-        auto failure = os::RemoveFile(path.string());
+        auto failure = os::RemoveFile(Held(folder).get(), "held.txt", path.string());
         ASSERT_TRUE(failure) << "no failure reported";
         EXPECT_EQ(failure->Code(), unsigned(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + path.string() + ":\n", 0), 0u)
@@ -63,6 +77,49 @@ TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
         EXPECT_EQ(fs::exists(path), !deletionShared);
         fs::remove(path);
     }
+}
+
+// The name is looked up in the folder held: one that was made a link to another folder since it
+// was opened (emptied and made a mount point; under Wine replaced) leads nowhere, and the file of
+// that name in the other folder stays.
+TEST(RemoveFile, AHeldFolderMadeALinkSinceLeadsNowhere) {
+    const std::wstring temp = rig::MakeTempFolder(L"files_");
+    const fs::path folder = temp + L"staging", elsewhere = temp + L"elsewhere";
+    for (const fs::path& each : {folder, elsewhere}) {
+        fs::create_directory(each);
+        files::Write(each / "pack1.cab", "x");
+    }
+    os::UniqueFile held = Held(folder.wstring());
+    rig::FolderLink link(folder.wstring(), elsewhere.wstring(), rig::FolderLink::InPlace{});
+    auto failure = os::RemoveFile(held.get(), "pack1.cab", (folder / "pack1.cab").string());
+    EXPECT_FALSE(failure) << failure->what();
+    EXPECT_TRUE(fs::exists(elsewhere / "pack1.cab"));
+}
+
+// The attack on an administrator's walk: the account that left the tree holds the walk between
+// two entries of its folder D (an opportunistic lock would), empties D, which the walk holds open,
+// and makes it a mount point to where an administrator keeps the same names. The walk must reach
+// nothing there: the names it read in D are looked up in D itself, now empty, and fail. On
+// Windows a real mount point; under Wine a Unix symbolic link in D's place.
+TEST(RemoveTree, AHeldFolderMadeALinkBetweenTwoEntriesLeadsTheWalkNowhere) {
+    const std::wstring temp = rig::MakeTempFolder(L"walk_");
+    const fs::path root = temp + L"tree", held = root / "D", outside = temp + L"administrators";
+    for (const fs::path& folder : {held, outside}) {
+        fs::create_directories(folder / "Documents");
+        files::Write(folder / "a.txt", "x");
+        files::Write(folder / "Documents" / "kept.txt", "x");
+    }
+    std::optional<rig::FolderLink> link;
+    auto failure = os::RemoveTree(root.string(), [&](const std::wstring& removed) {
+        if (!link && fs::path(removed).parent_path() == held)
+            link.emplace(held.wstring(), outside.wstring(), rig::FolderLink::InPlace{});
+    });
+    ASSERT_TRUE(link) << "the walk never removed anything in D";
+    EXPECT_TRUE(fs::exists(outside / "a.txt"));
+    EXPECT_TRUE(fs::exists(outside / "Documents" / "kept.txt"));
+    ASSERT_TRUE(failure) << "a name that went from D was passed over";
+    EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + held.string() + "\\", 0), 0u)
+        << failure->what();
 }
 
 } // namespace

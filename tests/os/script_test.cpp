@@ -4,6 +4,7 @@
 #include "support/batch.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/registry.h"
 #include "support/rig.h"
 #include "support/temp_folder.h"
 
@@ -74,7 +75,8 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
                 script->End();
             else
                 files::Write(folder + L"go", "");
-            ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+            ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::Bound(rig::kTimeout).count())),
+                      WAIT_OBJECT_0);
             EXPECT_EQ(script->ExitStatus(), ended ? 1u : 4u);
         }
     }
@@ -83,16 +85,20 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The system's cmd, started as a program (not through the association for scripts), without the
-// user's AutoRun or delayed expansion.
-TEST(Script, RunsInTheSystemsCmdWithoutAutoRunOrDelayedExpansion) {
+// user's AutoRun or delayed expansion, and with command extensions even where the registry turns
+// them off: the script finds its own folder through %~dp0. Wine's cmd ignores that setting, so only
+// Windows shows the script's part.
+TEST(Script, RunsInTheSystemsCmdWithoutAutoRunOrDelayedExpansionAndWithExtensions) {
+    rig::UserNumber extensionsOff(L"Software\\Microsoft\\Command Processor", L"EnableExtensions", 0);
     std::wstring folder = rig::MakeTempFolder(L"script_");
     auto script = os::Script::Start(WriteWaitingScript(folder));
     ASSERT_TRUE(script) << script.error().what();
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(rig::ChildCommandLines(GetCurrentProcessId()),
-              std::vector<std::wstring>{L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /v:off /c \"\"" +
-                                        folder + L"wait.bat\"\""});
+              std::vector<std::wstring>{L"\"" + std::wstring(system) +
+                                        L"\\cmd.exe\" /d /e:on /v:off /c \"\"" + folder + L"wait.bat\"\""});
+    EXPECT_TRUE(rig::WaitUntil([&] { return Exists(folder + L"started"); }));
     script->End();
 }
 
@@ -119,7 +125,8 @@ TEST(Script, WhatItStartedEndsWithItUnlessReleased) {
         }
         ASSERT_TRUE(rig::WaitUntil([&] { return Exists(folder + L"waiting"); }));
         if (way == Way::End) script->End();
-        ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::Bound(rig::kTimeout).count())),
+                  WAIT_OBJECT_0);
         if (way == Way::Release) script->Release();
         script.reset();
 

@@ -19,6 +19,9 @@ KNOWN = {
     "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll",
     "shell32.dll", "shlwapi.dll", "user32.dll", "wldap32.dll", "ws2_32.dll",
 }
+# Not a known DLL but the loader itself: the kernel maps it into every process from the system
+# folder before anything is looked for.
+LOADER = {"ntdll.dll"}
 # Bound to the system's side-by-side copy by the manifest; manifest.py checks that binding.
 BOUND_BY_MANIFEST = {"comctl32.dll"}
 
@@ -29,7 +32,7 @@ def main(objdump, program):
     if not imports:
         print(f"{program}: no import table found")
         return 1
-    outside = [name for name in imports if name.lower() not in KNOWN | BOUND_BY_MANIFEST]
+    outside = [name for name in imports if name.lower() not in KNOWN | LOADER | BOUND_BY_MANIFEST]
     print(f"{program} imports {', '.join(imports)}")
     for name in outside:
         print(f"{name} is not a known DLL: the loader would look for it beside the program")

@@ -1,6 +1,7 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
 #include "staging/staging.h"
 
+#include "support/accounts.h"
 #include "support/files.h"
 #include "support/links.h"
 #include "support/process.h"
@@ -124,10 +125,41 @@ TEST_F(Staging, CleanNamesAListedFileThatAnotherProgramHoldsOpen) {
     }
 }
 
+// A listed program that still runs from an earlier try opens, but its deletion is refused: it is
+// named as in use too, not with the bare refusal.
+TEST_F(Staging, CleanNamesAListedProgramThatStillRuns) {
+    fs::create_directory(kStaging);
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    ASSERT_TRUE(
+        CopyFileW((std::wstring(system) + L"\\ping.exe").c_str(), (kStaging / "Install.exe").c_str(), TRUE));
+    std::optional<rig::Process> running(std::in_place, (kStaging / "Install.exe").wstring(),
+                                        kStaging.wstring(), std::nullopt, L"-n 60 127.0.0.1");
+
+    auto failure = staging::Clean();
+    ASSERT_TRUE(failure) << "no failure reported";
+    EXPECT_EQ(std::string(failure->what()),
+              "C:\\dsl_tmp\\Install.exe is in use by another program: close it and start the installation "
+              "again. Nothing was started.");
+    running.reset();
+}
+
 // The copy with administrator rights removes the folder with all it holds, read-only files from a
 // CD among them; a link in it, or in its place, goes as a link and what it leads to stays. Only
-// Windows can remove the link itself.
+// Windows can remove the link itself. Started without those rights (user account control off
+// starts it as the user), it touches nothing and says so.
 TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
+    fs::create_directory(kStaging);
+    files::Write(kStaging / "Install.exe", "x");
+    {
+        rig::WithoutAdministrators unelevated;
+        EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 740u); // ERROR_ELEVATION_REQUIRED
+    }
+    EXPECT_TRUE(fs::exists(kStaging / "Install.exe"));
+    staging_folder::Remove();
+    if (!rig::AdministratorsEnabled())
+        GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
+
     const fs::path elsewhere = rig::MakeTempFolder(L"elsewhere_");
     files::Write(elsewhere / "pack1.cab", "someone else's");
     for (bool folderIsLink : {false, true}) {
@@ -197,7 +229,8 @@ TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     InFolder inPackage(driver.parent_path().wstring());
     auto script = staging::StartCopyScript();
     ASSERT_TRUE(script) << script.error().what();
-    ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(script->Process(), DWORD(rig::Bound(rig::kTimeout).count())),
+              WAIT_OBJECT_0);
     EXPECT_EQ(script->ExitStatus(), 0u);
     for (const std::string& name : payload) {
         std::error_code error;
@@ -246,7 +279,7 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
                 script = object;
                 return false;
             }
-            return WaitForSingleObject(object, DWORD(rig::kTimeout.count())) == WAIT_OBJECT_0;
+            return WaitForSingleObject(object, DWORD(rig::Bound(rig::kTimeout).count())) == WAIT_OBJECT_0;
         });
 
         ASSERT_GE(asked.size(), 1u);
@@ -264,7 +297,7 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
             EXPECT_GT(asked[1].timeout, staging::kLeastCopyTime - std::chrono::seconds(5));
         }
         if (c.timeUp) {
-            EXPECT_EQ(WaitForSingleObject(script, DWORD(rig::kTimeout.count())), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(script, DWORD(rig::Bound(rig::kTimeout).count())), WAIT_OBJECT_0);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 #include <stdexcept>
+#include <vector>
 
 namespace rig {
 
@@ -42,6 +43,62 @@ bool GiveToAnotherUser(const std::wstring& path) {
     RunOnUnixSide("/bin/chown", L"nobody", {path});
     return WaitUntil([&] { return !ownedByUser(); }, 5s);
 }
+
+bool AdministratorsEnabled() {
+    HANDLE token = nullptr;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
+        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        throw std::runtime_error("could not open this thread's token");
+    DWORD size = 0;
+    GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    bool read = GetTokenInformation(token, TokenGroups, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!read) throw std::runtime_error("could not read this thread's groups");
+    const auto& groups = *reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
+    for (DWORD i = 0; i < groups.GroupCount; ++i)
+        if (IsWellKnownSid(groups.Groups[i].Sid, WinBuiltinAdministratorsSid))
+            return (groups.Groups[i].Attributes & SE_GROUP_ENABLED) &&
+                   !(groups.Groups[i].Attributes & SE_GROUP_USE_FOR_DENY_ONLY);
+    return false;
+}
+
+bool GiveToAdministrators(const std::wstring& path) {
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof administrators;
+    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size)) return false;
+    if (SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                              administrators, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                              nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool given = EqualSid(owner, administrators);
+    LocalFree(descriptor);
+    return given;
+}
+
+os::UniqueHandle TokenWithoutAdministrators() {
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof administrators;
+    HANDLE token = nullptr, restricted = nullptr;
+    SID_AND_ATTRIBUTES denied{administrators, 0};
+    bool made = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+                OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &token) &&
+                CreateRestrictedToken(token, 0, 1, &denied, 0, nullptr, 0, nullptr, &restricted);
+    if (token) CloseHandle(token);
+    if (!made) throw std::runtime_error("could not make a token without Administrators");
+    return os::UniqueHandle(restricted);
+}
+
+WithoutAdministrators::WithoutAdministrators() : token_(TokenWithoutAdministrators()) {
+    if (!ImpersonateLoggedOnUser(token_.get()))
+        throw std::runtime_error("could not run this thread without Administrators");
+}
+
+WithoutAdministrators::~WithoutAdministrators() { RevertToSelf(); }
 
 Access ReadAccess(const std::filesystem::path& path) {
     PACL dacl = nullptr;

@@ -3,6 +3,7 @@
 #include "support/rig.h"
 #include "support/wine.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <windows.h>
 #include <winioctl.h>
@@ -19,7 +20,9 @@ struct MountPoint {
     wchar_t paths[2 * MAX_PATH + 8];
 };
 
-bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+// Makes the empty folder a mount point. Shares everything: the attributes right it needs takes no
+// part in sharing, so a program that holds the folder cannot keep this out.
+bool MakeMountPoint(const std::wstring& link, const std::wstring& target) {
     std::wstring substitute = L"\\??\\" + target;
     if (substitute.size() + target.size() + 2 > std::size(MountPoint{}.paths)) return false;
     MountPoint point{};
@@ -31,14 +34,20 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     target.copy(point.paths + substitute.size() + 1, target.size());
     point.dataLength = WORD(8 + point.printOffset + point.printLength + sizeof(wchar_t));
 
-    if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
-    HANDLE folder = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE folder = CreateFileW(
+        link.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     DWORD returned = 0;
     bool made = folder != INVALID_HANDLE_VALUE &&
                 DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &point, point.dataLength + 8, nullptr, 0,
                                 &returned, nullptr);
     if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
+    return made;
+}
+
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+    if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+    bool made = MakeMountPoint(link, target);
     if (!made) RemoveDirectoryW(link.c_str());
     return made;
 }
@@ -59,6 +68,23 @@ FolderLink::FolderLink(const std::wstring& link, const std::wstring& target) : l
     RunOnUnixSide("/bin/ln", L"-s", {target, link});
     if (!WaitUntil([&] { return IsLink(link); }))
         throw std::runtime_error("could not make a link at " + Ascii(link));
+}
+
+FolderLink::FolderLink(const std::wstring& folder, const std::wstring& target, InPlace) : link_(folder) {
+    if (!rig::UnderWine()) {
+        for (const auto& inside : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove_all(inside);
+        if (!MakeMountPoint(folder, target))
+            throw std::runtime_error("could not make " + Ascii(folder) + " a mount point");
+        return;
+    }
+    // Wine has no mount points; the Unix side ignores what Wine holds open.
+    RunOnUnixSide("/bin/rm", L"-rf", {folder});
+    if (!WaitUntil([&] { return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        throw std::runtime_error("could not remove " + Ascii(folder));
+    RunOnUnixSide("/bin/ln", L"-s", {target, folder});
+    if (!WaitUntil([&] { return IsLink(folder); }))
+        throw std::runtime_error("could not make a link at " + Ascii(folder));
 }
 
 FolderLink::~FolderLink() {

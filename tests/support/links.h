@@ -10,6 +10,10 @@ class FolderLink {
 public:
     // Throws when no link could be made.
     FolderLink(const std::wstring& link, const std::wstring& target);
+    // Turns a folder that is there, and that a program may hold open, into that link, as its owner
+    // could: emptied, then made a mount point. Under Wine, replaced on the Unix side.
+    struct InPlace {};
+    FolderLink(const std::wstring& folder, const std::wstring& target, InPlace);
     ~FolderLink();
     FolderLink(const FolderLink&) = delete;
     FolderLink& operator=(const FolderLink&) = delete;

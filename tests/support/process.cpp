@@ -10,7 +10,7 @@ namespace rig {
 
 Process::Process(const std::wstring& program, const std::wstring& currentFolder,
                  std::optional<WORD> showState, const std::wstring& arguments, const std::wstring& output,
-                 DWORD flags) {
+                 DWORD flags, HANDLE token) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showState) {
@@ -32,8 +32,12 @@ Process::Process(const std::wstring& program, const std::wstring& currentFolder,
     // Under load, Wine now and then fails a start with ERROR_INTERNAL_ERROR and then starts the
     // same program fine: a few tries, so that this says nothing about the program under test.
     for (int attempt = 1;; ++attempt) {
-        bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, !output.empty(),
-                                      flags, nullptr, currentFolder.c_str(), &startup, &info_);
+        bool started =
+            token ? CreateProcessAsUserW(token, program.c_str(), commandLine.data(), nullptr, nullptr,
+                                         !output.empty(), flags, nullptr, currentFolder.c_str(), &startup,
+                                         &info_)
+                  : CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, !output.empty(),
+                                   flags, nullptr, currentFolder.c_str(), &startup, &info_);
         DWORD error = GetLastError();
         if (started || error != ERROR_INTERNAL_ERROR || attempt == 3) {
             if (file != INVALID_HANDLE_VALUE) CloseHandle(file);

@@ -13,10 +13,11 @@ class Process {
 public:
     // Starts the program with the given current folder; showState, when given, is the start-up
     // show state the program is handed. With an output file, what the program writes to its
-    // standard output and error goes there. Flags are CreateProcess's.
+    // standard output and error goes there. Flags are CreateProcess's. With a token, the program
+    // runs with it.
     Process(const std::wstring& program, const std::wstring& currentFolder,
             std::optional<WORD> showState = {}, const std::wstring& arguments = {},
-            const std::wstring& output = {}, DWORD flags = 0);
+            const std::wstring& output = {}, DWORD flags = 0, HANDLE token = nullptr);
     ~Process(); // ends the program if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

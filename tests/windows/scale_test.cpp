@@ -6,6 +6,7 @@
 #include "os/text.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/registry.h"
 #include "support/temp_folder.h"
 #include "support/ui.h"
 #include "windows/Unit1.h"
@@ -243,37 +244,6 @@ TEST_F(Scaling, EveryWindowIsMadeToTheScreensScaleAndCentred) {
     }
 }
 
-// The screen scale that programs started from now on see, for as long as it lives.
-class ScopedScreenDpi {
-public:
-    explicit ScopedScreenDpi(int dpi) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, kScaleKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                        &key_, nullptr);
-        DWORD size = sizeof old_;
-        had_ = RegQueryValueExW(key_, kScaleValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
-               ERROR_SUCCESS;
-        DWORD value = DWORD(dpi);
-        if (RegSetValueExW(key_, kScaleValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                           sizeof value))
-            throw std::runtime_error("could not set the screen's scale");
-    }
-    ~ScopedScreenDpi() {
-        if (had_)
-            RegSetValueExW(key_, kScaleValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
-                           sizeof old_);
-        else
-            RegDeleteValueW(key_, kScaleValue);
-        RegCloseKey(key_);
-    }
-    ScopedScreenDpi(const ScopedScreenDpi&) = delete;
-    ScopedScreenDpi& operator=(const ScopedScreenDpi&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    DWORD old_ = 0;
-    bool had_ = false;
-};
-
 // Runs one test of this program in a process of its own; true when it passes. What it prints is
 // added to the failure.
 bool PassesInOwnProcess(const std::wstring& test, int dpi) {
@@ -298,7 +268,8 @@ bool PassesInOwnProcess(const std::wstring& test, int dpi) {
 
 TEST(ScreenScales, EveryWindowAtEveryCommonScale) {
     for (int dpi : {96, 120, 144, 192}) {
-        ScopedScreenDpi scale(dpi);
+        // The screen scale that programs started from now on see.
+        rig::UserNumber scale(kScaleKey, kScaleValue, DWORD(dpi));
         PassesInOwnProcess(L"Scaling.EveryWindowIsMadeToTheScreensScaleAndCentred", dpi);
     }
 }
