@@ -14,8 +14,8 @@ os::Failure Changed(const Listed& listed, std::string_view what) {
 }
 
 os::Failure Unreadable(const Listed& listed, unsigned long code) {
-    return os::Failure("The installation CD could not be read: " + listed.path + ": " + os::SystemErrorText(code),
-                       code);
+    return os::Failure(
+        "The installation CD could not be read: " + listed.path + ": " + os::SystemErrorText(code), code);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -46,11 +46,13 @@ os::Result<Check> Check::OpenOne(const List& list, std::string_view name) {
 std::optional<os::Failure> Check::Add(const Listed& listed) {
     // Without write or delete sharing: held, the file stays what is checked. Backup semantics only
     // so that a folder in a file's place opens and can be named as one.
-    HANDLE handle = CreateFileW(os::Widen(listed.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(os::Widen(listed.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Changed(listed, "is missing");
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return Changed(listed, "is missing");
         return Unreadable(listed, error);
     }
     os::UniqueFile file(handle);
@@ -58,7 +60,8 @@ std::optional<os::Failure> Check::Add(const Listed& listed) {
     if (!GetFileInformationByHandle(handle, &information)) return Unreadable(listed, GetLastError());
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return Changed(listed, "is a folder, not the file that was shipped");
-    if ((static_cast<unsigned long long>(information.nFileSizeHigh) << 32 | information.nFileSizeLow) != listed.size)
+    if ((static_cast<unsigned long long>(information.nFileSizeHigh) << 32 | information.nFileSizeLow) !=
+        listed.size)
         return Changed(listed, "is not the file that was shipped");
     files_.push_back({.listed = listed, .file = std::move(file), .hash = {}});
     total_ += listed.size;

@@ -25,7 +25,8 @@ std::optional<Listed> ReadLine(std::string_view line) {
     }
     line.remove_prefix(2 * file.sha256.size() + 1);
     auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), file.size);
-    if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ') return {};
+    if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ')
+        return {};
     file.path = std::string(end + 1, line.data() + line.size());
     if (file.path.empty()) return {};
     return file;
@@ -41,9 +42,10 @@ os::Result<List> ReadList(std::string_view text) {
         size_t end = text.find('\n');
         auto file = end == text.npos ? std::nullopt : ReadLine(text.substr(0, end));
         if (!file)
-            return std::unexpected(os::Failure("The list of the installation medium's files in this program is "
-                                               "damaged at line " +
-                                               std::to_string(number) + "."));
+            return std::unexpected(
+                os::Failure("The list of the installation medium's files in this program is "
+                            "damaged at line " +
+                            std::to_string(number) + "."));
         list.push_back(std::move(*file));
         text.remove_prefix(end + 1);
     }
@@ -53,7 +55,8 @@ os::Result<List> ReadList(std::string_view text) {
 os::Result<List> ThisProgramsList() {
     HRSRC found = FindResourceW(nullptr, kResource, RT_RCDATA);
     if (!found) {
-        if (GetLastError() == ERROR_RESOURCE_TYPE_NOT_FOUND || GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND)
+        if (GetLastError() == ERROR_RESOURCE_TYPE_NOT_FOUND ||
+            GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND)
             return List{};
         return std::unexpected(os::LastFailure("read the list of the installation medium's files"));
     }

@@ -9,11 +9,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# No name on a medium holds a backslash (scripts/package.sh): sorted as the list names them.
 list_medium() {
-  local path
-  (cd "$1" && find . -type f ! -ipath ./welcome.exe -printf '%P\0' | LC_ALL=C sort -z) |
+  local path file
+  (cd "$1" && find . -type f ! -ipath ./welcome.exe -printf '%P\0' | tr / '\\' | LC_ALL=C sort -z) |
     while IFS= read -r -d '' path; do
-      printf '%s %s %s\n' "$(sha256sum <"$1/$path" | cut -c1-64)" "$(stat -c %s "$1/$path")" "${path//\//\\}"
+      file=$1/${path//\\//}
+      printf '%s %s %s\n' "$(sha256sum <"$file" | cut -c1-64)" "$(stat -c %s "$file")" "$path"
     done
 }
 

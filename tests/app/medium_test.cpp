@@ -142,8 +142,9 @@ TEST_F(OnTheMedium, AChangedReaderInstallerOrGuideIsNotStartedAndTheFrontWindowS
         {L"readerkit.exe", L"Acrobat Reader", false,
          kDamaged + L"readerkit.exe is not the file that was shipped." + kInstallAgain},
         {L"handbook.pdf", L"User's Guide", true,
-         kDamaged + L"handbook.pdf is not the file that was shipped. Clean the disc, or get a new one, and try "
-                    L"again. The user's guide was not opened."},
+         kDamaged +
+             L"handbook.pdf is not the file that was shipped. Clean the disc, or get a new one, and try "
+             L"again. The user's guide was not opened."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

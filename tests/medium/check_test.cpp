@@ -57,7 +57,8 @@ TEST(MediumList, ReadsEachLineAndRefusesADamagedOneNamingIt) {
         std::string text;
     } damaged[] = {
         {"no line feed at the end", good + std::string(kDriverSha) + " 12 b.inf"},
-        {"a digest in capitals", good + Line("4CC9F8ACABA459E0F9B468B66822AC9927122A588E9E0758857201CBB8E5054C", 12, "b")},
+        {"a digest in capitals",
+         good + Line("4CC9F8ACABA459E0F9B468B66822AC9927122A588E9E0758857201CBB8E5054C", 12, "b")},
         {"a digest too short", good + Line("4cc9f8", 12, "b.inf")},
         {"no size", good + std::string(kDriverSha) + "  b.inf\n"},
         {"a size that is no number", good + std::string(kDriverSha) + " twelve b.inf\n"},
@@ -120,14 +121,18 @@ TEST_F(MediumCheck, EveryWayAFileDiffersIsFoundAndNamed) {
         std::string message;
     } cases[] = {
         {"one byte changed at the end of the large file",
-         [](const fs::path& copy) { files::Write(copy / L"large.cab", std::string(kLarge.size() - 1, 'q') + "Q"); },
+         [](const fs::path& copy) {
+             files::Write(copy / L"large.cab", std::string(kLarge.size() - 1, 'q') + "Q");
+         },
          false, changed + "large.cab is not the file that was shipped."},
         {"one byte changed in the driver",
          [](const fs::path& copy) { files::Write(copy / L"driver" / L"modem.inf", "modem driveR"); }, false,
          changed + "driver\\modem.inf is not the file that was shipped."},
-        {"a byte more", [](const fs::path& copy) { files::Write(copy / L"driver" / L"modem.inf", kDriver + "\n"); },
-         true, changed + "driver\\modem.inf is not the file that was shipped."},
-        {"an empty file no longer empty", [](const fs::path& copy) { files::Write(copy / L"empty.txt", " "); }, true,
+        {"a byte more",
+         [](const fs::path& copy) { files::Write(copy / L"driver" / L"modem.inf", kDriver + "\n"); }, true,
+         changed + "driver\\modem.inf is not the file that was shipped."},
+        {"an empty file no longer empty",
+         [](const fs::path& copy) { files::Write(copy / L"empty.txt", " "); }, true,
          changed + "empty.txt is not the file that was shipped."},
         {"a file missing", [](const fs::path& copy) { fs::remove(copy / L"large.cab"); }, true,
          changed + "large.cab is missing."},
@@ -177,8 +182,8 @@ TEST_F(MediumCheck, WhatIsOpenedIsHeldAgainstChangeButCanBeRead) {
     auto check = medium::Check::Open(TheList());
     ASSERT_TRUE(check) << check.error().what();
     const fs::path driver = root / L"driver" / L"modem.inf";
-    os::UniqueFile reader(CreateFileW(driver.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
+    os::UniqueFile reader(CreateFileW(driver.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_NE(reader.get(), INVALID_HANDLE_VALUE);
     reader.release();
     HANDLE writer = CreateFileW(driver.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
