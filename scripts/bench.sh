@@ -13,3 +13,5 @@ bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
 # has pefile (setup.sh).
 /usr/bin/python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
 virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"
+# The medium check against sha256sum of the same files.
+bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_medium >/dev/null && bash "$welcome_root/bench/medium.sh" "$arch"
