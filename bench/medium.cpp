@@ -35,13 +35,15 @@ int wmain(int argc, wchar_t** argv) {
     for (int run = 0; run < runs; ++run) {
         auto start = std::chrono::steady_clock::now();
         auto check = medium::Check::Open(*list);
-        auto failure = check ? check->Finish([] { forms::WaitServingMessages(nullptr, std::chrono::milliseconds(0)); })
-                             : std::optional<os::Failure>(check.error());
+        auto failure =
+            check ? check->Finish([] { forms::WaitServingMessages(nullptr, std::chrono::milliseconds(0)); })
+                  : std::optional<os::Failure>(check.error());
         if (failure) {
             std::fprintf(stderr, "bench_medium: %s\n", failure->what());
             return 1;
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         best = run == 0 ? ms : std::min(best, ms);
         bytes = check->Total();
     }
