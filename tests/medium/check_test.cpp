@@ -7,6 +7,7 @@
 
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/wine.h"
 
 #include <filesystem>
 #include <functional>
@@ -193,6 +194,8 @@ TEST_F(MediumCheck, WhatIsOpenedIsHeldAgainstChangeButCanBeRead) {
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     EXPECT_FALSE(DeleteFileW(driver.c_str()));
     EXPECT_FALSE(MoveFileW(driver.c_str(), (root / L"moved.inf").c_str()));
+    // Nor a folder above it renamed, for another in its place: Wine lets that pass, Windows does not.
+    if (!rig::UnderWine()) EXPECT_FALSE(MoveFileW((root / L"driver").c_str(), (root / L"other").c_str()));
     EXPECT_FALSE(check->Finish([] {}));
 }
 
