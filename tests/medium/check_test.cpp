@@ -195,7 +195,9 @@ TEST_F(MediumCheck, WhatIsOpenedIsHeldAgainstChangeButCanBeRead) {
     EXPECT_FALSE(DeleteFileW(driver.c_str()));
     EXPECT_FALSE(MoveFileW(driver.c_str(), (root / L"moved.inf").c_str()));
     // Nor a folder above it renamed, for another in its place: Wine lets that pass, Windows does not.
-    if (!rig::UnderWine()) EXPECT_FALSE(MoveFileW((root / L"driver").c_str(), (root / L"other").c_str()));
+    if (!rig::UnderWine()) {
+        EXPECT_FALSE(MoveFileW((root / L"driver").c_str(), (root / L"other").c_str()));
+    }
     EXPECT_FALSE(check->Finish([] {}));
 }
 
