@@ -154,7 +154,11 @@ TEST_F(OnTheMedium, AChangedReaderInstallerOrGuideIsNotStartedAndTheFrontWindowS
         rig::Process program = StartProgram();
         HWND front = program.WaitForWindow(L"TForm1");
         rig::Click(rig::Child(front, L"Button", c.button));
-        if (!c.readerInstalled) rig::Answer(program.WaitForMessageBox(), IDYES);
+        if (!c.readerInstalled) {
+            HWND question = program.WaitForMessageBox();
+            rig::Answer(question, IDYES);
+            ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(question); }));
+        }
         HWND box = program.WaitForMessageBox();
         EXPECT_EQ(rig::MessageText(box), c.message);
         rig::Answer(box, IDOK);
