@@ -111,6 +111,22 @@ TProgressBar::TProgressBar(const ControlRow& row, const ControlParent& parent)
     SendMessageW(Handle(), PBM_SETMARQUEE, TRUE, 0);
 }
 
+void TProgressBar::ShowDone(unsigned long long done, unsigned long long whole) {
+    constexpr int kSteps = 1000;
+    LONG style = GetWindowLongW(Handle(), GWL_STYLE);
+    if (style & PBS_MARQUEE) {
+        SendMessageW(Handle(), PBM_SETMARQUEE, FALSE, 0);
+        SetWindowLongW(Handle(), GWL_STYLE, style & ~PBS_MARQUEE);
+        SendMessageW(Handle(), PBM_SETRANGE32, 0, kSteps);
+    }
+    SendMessageW(Handle(), PBM_SETPOS, whole ? WPARAM(done * kSteps / whole) : kSteps, 0);
+}
+
+void TProgressBar::Moving() {
+    SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | PBS_MARQUEE);
+    SendMessageW(Handle(), PBM_SETMARQUEE, TRUE, 0);
+}
+
 // No alignment styles: the control keeps its own rectangle and leaves its buddy alone.
 TUpDown::TUpDown(const ControlRow& row, const ControlParent& parent)
     : TControl(row, parent, {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS}) {

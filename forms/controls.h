@@ -115,11 +115,15 @@ public:
     void ScaleTo(int dpi) override;
 };
 
-// Moves for as long as it shows, telling how much is done (marquee).
+// Moves for as long as it shows, telling how much is done (marquee), until it is given a share
+// of a known whole.
 class TProgressBar : public TControl {
 public:
     static constexpr Kind kKind = Kind::ProgressBar;
     TProgressBar(const ControlRow& row, const ControlParent& parent);
+    // Filled to done / whole; Moving() goes back to the marquee.
+    void ShowDone(unsigned long long done, unsigned long long whole);
+    void Moving();
 };
 
 class TUpDown : public TControl {

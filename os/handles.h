@@ -3,6 +3,8 @@
 #include <utility>
 #include <windows.h>
 
+#include <wincrypt.h>
+
 namespace os {
 
 template <class Handle, auto Close> class Unique {
@@ -43,5 +45,10 @@ using UniqueFont = Unique<HFONT, DeleteGdiObject>;
 using UniqueBitmap = Unique<HBITMAP, DeleteGdiObject>;
 using UniqueIcon = Unique<HICON, DestroyIcon>;
 using UniqueKey = Unique<HKEY, RegCloseKey>;
+
+// CryptoAPI's provider contexts and hashes.
+inline void ReleaseCryptProvider(HCRYPTPROV provider) { CryptReleaseContext(provider, 0); }
+using UniqueCryptProvider = Unique<HCRYPTPROV, ReleaseCryptProvider>;
+using UniqueCryptHash = Unique<HCRYPTHASH, CryptDestroyHash>;
 
 } // namespace os

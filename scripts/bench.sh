@@ -20,3 +20,10 @@ bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
 # has pefile (setup.sh).
 /usr/bin/python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
 virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"
+# The medium check against sha256sum of the same files, for each build that runs natively here.
+timed=(win64)
+[ "$arch" = win64 ] || timed=(win32 win64)
+for build in "${timed[@]}"; do
+  bash "$welcome_root/scripts/build.sh" --arch "$build" bench_medium >/dev/null
+  bash "$welcome_root/bench/medium.sh" "$build"
+done

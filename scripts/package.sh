@@ -55,7 +55,9 @@ lay_out_package() {
   fi
   mkdir -p "$out"
   cp -rL "$WELCOME_PACKAGE_DIR/." "$out/"
-  cp "$demo/welcome.exe" "$demo/autorun.inf" "$out/"
+  cp "$demo/autorun.inf" "$out/"
+  # The list of the medium's files (scripts/catalogue.sh) is made before the program it goes into.
+  [ ! -e "$demo/welcome.exe" ] || cp "$demo/welcome.exe" "$out/"
   for name in "${package_files[@]}"; do
     if [ -e "$demo/$name" ] && [ -z "$(entry "$out" "$name")" ]; then
       cp "$demo/$name" "$out/"

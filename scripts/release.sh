@@ -76,6 +76,7 @@ trap 'status=$?; rm -rf "$secrets"; [ $status -eq 0 ] || rm -rf "$release"' EXIT
 # Settings are checked before anything is built; the test certificate is made once, so that both
 # builds are signed alike. medium.sh says what there is to say about them.
 package_settings
+package_dir=${WELCOME_PACKAGE_DIR:+$(cd "$WELCOME_PACKAGE_DIR" && pwd)}
 signing_settings "$secrets" >/dev/null
 
 # A release compiles everything itself.
@@ -86,7 +87,9 @@ build() {
   shift 2
   rm -rf "$dir"
   mkdir -p "$dir"
+  # welcome.exe lists the medium's files, the vendor's package's where one is given.
   if ! { env "$@" cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DWELCOME_VERIFY_MEDIUM=ON -DWELCOME_PACKAGE_DIR="$package_dir" \
     -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" && nice env "$@" cmake --build "$dir" --target package; } >"$dir.log" 2>&1; then
     tail -n 20 "$dir.log" >&2
     echo "release: the build in $dir failed (its log: $dir.log)." >&2
@@ -117,6 +120,9 @@ ctest --test-dir "$welcome_build/release-build/tests/program" --output-on-failur
   { echo "release: the program's checks failed (ctest --test-dir $welcome_build/release-build/tests/program)." >&2; exit 1; }
 bash "$welcome_root/scripts/medium.sh" "$welcome_build/release-build" "$release"
 env "${archive_date[@]}" bash "$check/sources/scripts/medium.sh" "$check/build" "$check/release" >/dev/null
+# A program that checks nothing, or another medium than this one, must not ship.
+/usr/bin/python3 "$welcome_root/tests/program/medium_list.py" "$release/unsigned/welcome.exe" "$release/medium" >&2 ||
+  { echo "release: welcome.exe does not carry the list of the medium's files (above)." >&2; exit 1; }
 stamped='  medium/welcome.exe$\|\.iso$'
 if ! diff <(grep -v "$stamped" "$release/SHA256SUMS") <(grep -v "$stamped" "$check/release/SHA256SUMS") >&2; then
   echo "release: the two builds differ (above, < this build, > the second one)." >&2

@@ -5,6 +5,7 @@
 #include "os/shell.h"
 #include "os/text.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -162,7 +163,13 @@ std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait&
     return {};
 }
 
-std::optional<os::Failure> Preparation::Start() {
+std::optional<os::Failure> Preparation::Start(const medium::List& list) {
+    auto check = medium::Check::Open(list);
+    if (!check) return os::Failure(std::string(check.error().what()) + " " + medium::kInstallAgain);
+    // Its name without ".\\", as the list names it.
+    if (auto failure = check->CheckNow(std::string_view(kCopyScript).substr(2)))
+        return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+    medium_ = std::move(*check);
     if (auto refusal = Clean()) return refusal;
     auto folder = MakeFolder();
     if (!folder) return folder.error();
@@ -178,9 +185,23 @@ void Preparation::Cancel() {
     if (copy_) copy_->End();
 }
 
-std::optional<os::Failure> Preparation::Finish(const Wait& wait) {
+std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress& progress) {
     auto start = std::chrono::steady_clock::now();
-    if (!wait(copy_->Process(), kCopyTimeBound)) {
+    std::chrono::milliseconds bound = kCopyTimeBound;
+    if (!medium_->Done()) {
+        progress(medium_->Checked(), medium_->Total());
+        if (auto failure = medium_->Finish([&] {
+                progress(medium_->Checked(), medium_->Total());
+                wait(nullptr, std::chrono::milliseconds(0));
+            })) {
+            copy_->End();
+            return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+        }
+        bound = std::max(
+            bound - std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start),
+            std::chrono::milliseconds(0));
+    }
+    if (!wait(copy_->Process(), bound)) {
         copy_->End();
         return os::Failure(std::string("The copy script ") + kCopyScript + " did not finish within " +
                            std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed staging folder on the local disk that the installation runs from: its clean-up before
 // each installation, and its preparation, in which the copy script fills it again.
+#include "medium/check.h"
 #include "os/failure.h"
 #include "os/handles.h"
 #include "os/script.h"
@@ -79,20 +80,28 @@ inline constexpr unsigned long kElevationRequired = 740;
 using Wait = std::function<bool(HANDLE, std::chrono::milliseconds)>;
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait);
 
-// The whole preparation of the folder for one installation: started once, then waited on.
+// The whole preparation of the folder for one installation: started once, then waited on. Where
+// this program carries the list of the medium's files, nothing from the medium runs before it
+// was checked: the copy script before it starts, the files it copies while it runs.
 class Preparation {
 public:
-    // Cleans the folder, makes it anew and holds it until the program ends, and starts the copy
-    // script to fill it.
-    std::optional<os::Failure> Start();
-    // Waits for the copy script with the given wait, which serves the user meanwhile: at least
-    // kLeastCopyTime, at most kCopyTimeBound. A script that did not end then is ended, with all
-    // it started; one that did not end well is a failure.
-    std::optional<os::Failure> Finish(const Wait& wait);
+    // Checks the copy script and holds every file of the medium's list (relative to the current
+    // folder, the medium's root), cleans the folder, makes it anew and holds it until the program
+    // ends, and starts the copy script to fill it. With an empty list nothing is checked.
+    std::optional<os::Failure> Start(const medium::List& list);
+    // Checks the rest of the medium's listed files in slices, telling progress how far it got
+    // after each, with a wait of no time between them to serve the user; then waits for the copy
+    // script with the given wait, which serves the user meanwhile: at least kLeastCopyTime from
+    // the start of Finish, at most kCopyTimeBound. A file that fails the check, or a script that
+    // did not end in time, ends the script with all it started; one that did not end well is a
+    // failure.
+    using Progress = std::function<void(unsigned long long checked, unsigned long long total)>;
+    std::optional<os::Failure> Finish(const Wait& wait, const Progress& progress);
     // Ends the copy script, with all it started.
     void Cancel();
 
 private:
+    std::optional<medium::Check> medium_;
     std::optional<Hold> folder_;
     std::optional<os::Script> copy_;
 };

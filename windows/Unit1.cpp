@@ -45,6 +45,21 @@ bool ReaderInstalled() {
     return registry.OpenKey("\\Software\\Adobe\\Acrobat\\");
 }
 
+// The medium's file of that name checked against this program's list, and held, so that what
+// starts or opens it gets what was checked. A large file on a CD takes a while: the window
+// answers meanwhile but takes no input.
+os::Result<medium::Check> Checked(const TForm& form, const char* name) {
+    auto list = medium::ThisProgramsList();
+    if (!list) return std::unexpected(list.error());
+    auto check = medium::Check::OpenOne(*list, name);
+    if (!check || check->Done()) return check;
+    EnableWindow(form.Handle(), FALSE);
+    auto failure = check->Finish([] { WaitServingMessages(nullptr, std::chrono::milliseconds(0)); });
+    EnableWindow(form.Handle(), TRUE);
+    if (failure) return std::unexpected(*failure);
+    return check;
+}
+
 } // namespace
 
 TForm1::TForm1() : TForm(kForm, kLayout) {
@@ -71,6 +86,11 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
+    auto installer = Checked(*this, kReaderInstaller);
+    if (!installer) {
+        ShowError(std::string(installer.error().what()) + " " + medium::kInstallAgain);
+        return;
+    }
     if (auto failure = os::Start(kReaderInstaller)) ShowError(failure->what());
 }
 
@@ -79,6 +99,13 @@ void TForm1::SpeedButton3Click() {
         ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
         return;
     }
+    auto guide = Checked(*this, kUsersGuide);
+    if (!guide) {
+        ShowError(std::string(guide.error().what()) +
+                  " Clean the disc, or get a new one, and try again. The user's guide was not opened.");
+        return;
+    }
+    guide_ = std::move(*guide);
     if (auto failure = os::Open(kUsersGuide)) ShowError(failure->what());
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 #include "forms/form.h"
+#include "medium/check.h"
+
+#include <optional>
 
 // The front window: the artwork and four round buttons.
 class TForm1 : public forms::TForm {
@@ -13,6 +16,10 @@ private:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton5Click();
+
+    // The user's guide as checked, held while the program runs: the viewer opens it after the
+    // shell has returned.
+    std::optional<medium::Check> guide_;
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 #include "windows/Unit2.h"
 
 #include "forms/application.h"
+#include "medium/list.h"
 #include "os/process.h"
 #include "staging/staging.h"
 #include "windows/Unit3.h"
@@ -67,7 +68,12 @@ void RemoveFolderOfAnotherAccount(TForm& chooser) {
     if (staging::LeftByAnotherAccount()) RemoveFolderOfAnotherAccount(chooser);
     // Lives until the program ends: it holds the folder until the setup program has started.
     staging::Preparation preparation;
-    if (auto failure = preparation.Start()) {
+    auto list = medium::ThisProgramsList();
+    if (!list) {
+        ShowError(list.error().what());
+        os::Exit(1);
+    }
+    if (auto failure = preparation.Start(*list)) {
         ShowError(failure->what());
         os::Exit(1);
     }
@@ -76,7 +82,10 @@ void RemoveFolderOfAnotherAccount(TForm& chooser) {
     Form6->StartWaiting(chooser, [&preparation] { preparation.Cancel(); });
     ShowMessage(
         " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
-    if (auto failure = preparation.Finish(WaitServingMessages)) {
+    auto progress = [](unsigned long long checked, unsigned long long total) {
+        Form6->ShowChecked(checked, total);
+    };
+    if (auto failure = preparation.Finish(WaitServingMessages, progress)) {
         ShowError(failure->what());
         os::Exit(1);
     }

@@ -26,11 +26,20 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm6::TForm6() : TForm(kForm, kLayout) { OnClick("Button1", &TForm6::Button1Click); }
+TForm6::TForm6() : TForm(kForm, kLayout), ProgressBar1(*this, "ProgressBar1") {
+    OnClick("Button1", &TForm6::Button1Click);
+}
 
 void TForm6::StartWaiting(TForm& inPlaceOf, std::function<void()> cancel) {
     cancel_ = std::move(cancel);
     ShowInPlaceOf(&inPlaceOf);
+}
+
+void TForm6::ShowChecked(unsigned long long checked, unsigned long long total) {
+    if (checked < total)
+        ProgressBar1->ShowDone(checked, total);
+    else
+        ProgressBar1->Moving();
 }
 
 // Nothing is written or started after it.

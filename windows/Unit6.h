@@ -11,12 +11,16 @@ public:
     // Shows the wait in place of the window the user chose from; Cancel ends what is waited for
     // with cancel, where it is ours to end, and then the program.
     void StartWaiting(forms::TForm& inPlaceOf, std::function<void()> cancel);
+    // The bar shows how much of the installation's files has been checked, and moves again once
+    // all has.
+    void ShowChecked(unsigned long long checked, unsigned long long total);
 
 private:
     void Button1Click();
     // The close box and Esc cancel too: the program has nothing to go back to.
     void Close() override;
 
+    forms::Bound<forms::TProgressBar> ProgressBar1;
     std::function<void()> cancel_;
 };
 

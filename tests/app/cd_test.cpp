@@ -6,6 +6,7 @@
 #include "support/staging_folder.h"
 #include "support/ui.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -72,6 +73,30 @@ TEST_F(FromTheCd, InstallsTwiceInARow) {
             << message;
         EXPECT_TRUE(ReadOnly((staging_folder::kPath / L"modemport.inf").wstring()));
     }
+}
+
+// The medium with one byte of a file's data changed in the image itself, as a disc that reads
+// wrong gives it: tests/release/damaged_cd.sh puts it in the drive and names the file. Found while
+// the copy script runs; the setup program does not start.
+TEST_F(FromTheCd, ADiscThatReadsWrongStopsTheInstallationNamingTheFile) {
+    wchar_t damaged[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"WELCOME_CD_DAMAGED", damaged, MAX_PATH))
+        GTEST_SKIP() << "runs on the damaged image only (tests/release/damaged_cd.sh)";
+    ASSERT_EQ(GetDriveTypeW(kDrive.c_str()), UINT(DRIVE_CDROM));
+    rig::Process program(AutoRunProgram(), kDrive);
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm2"), L"Button", L"PPPoE"));
+    HWND box = program.WaitForMessageBox();
+    rig::Answer(box, IDOK);
+    ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
+    box = program.WaitForMessageBox(30s);
+    EXPECT_EQ(rig::MessageText(box),
+              L"The installation CD is damaged or has been changed: " + std::wstring(damaged) +
+                  L" is not the file that was shipped. Clean the disc, or get a new one, and "
+                  L"start the installation again. Nothing was installed.");
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(staging_folder::kAnswerFile));
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 # Puts the test kit's installation medium (tests/kit/test_medium.sh) into the Wine session's CD-ROM
 # drive D: (see scripts/wine-session.sh): its image's files, extracted as a CD reader gives them,
 # read-only, and its volume label, which Wine reads from .windows-label when a session starts
-# (wine-session.sh puts the medium in before its server starts, so that the drive shows it).
-# Usage: cd_drive.sh BUILD_DIR    (with WINEPREFIX set)
+# (wine-session.sh puts the medium in before its server starts, so that the drive shows it); or the
+# image given.
+# Usage: cd_drive.sh BUILD_DIR [IMAGE]    (with WINEPREFIX set)
 set -euo pipefail
 [ -L "$WINEPREFIX/dosdevices/d:" ] || { echo "cd_drive: the Wine prefix has no drive D:" >&2; exit 1; }
 drive=$(readlink -m "$WINEPREFIX/dosdevices/d:")
-images=("$1"/windows-tests/medium/*.iso)
+if [ $# -gt 1 ]; then images=("$2"); else images=("$1"/windows-tests/medium/*.iso); fi
 [ -f "${images[0]}" ] || { echo "cd_drive: the build has no test medium in $1/windows-tests/medium" >&2; exit 1; }
 [ ! -e "$drive" ] || chmod -R u+w "$drive"
 rm -rf "$drive"

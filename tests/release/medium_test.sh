@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installation medium (scripts/medium.sh) made twice from the same package, laid out in another
-# order, with other file times and at another time: the same image, byte for byte (signed without a
-# time stamp, which differs from one signing to the next). What is on it, its labels and its sums; a
-# version whose label a CD cannot hold whole is refused.
+# order, with other file times and at another time: the same image, and the same list of its files
+# (scripts/catalogue.sh), byte for byte (signed without a time stamp, which differs from one
+# signing to the next). What is on it, its labels and its sums; a version whose label a CD cannot
+# hold whole is refused.
 # Usage: medium_test.sh BUILD_DIR VERSION
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,6 +34,9 @@ sleep 1
 bash "$root/scripts/medium.sh" "$work/copy" "$work/second" >/dev/null || fail "medium.sh failed on the copy"
 cmp -s "$first" "$work/second/$image" || fail "the two images differ"
 cmp -s "$work/first/SHA256SUMS" "$work/second/SHA256SUMS" || fail "the two SHA256SUMS differ"
+# So does the list of the medium's files that the program carries.
+cmp -s <(bash "$root/scripts/catalogue.sh" --list "$build/package") \
+  <(bash "$root/scripts/catalogue.sh" --list "$work/copy/package") || fail "the two lists of the medium's files differ"
 
 # The image holds the package as built, with welcome.exe signed; extracted as a CD reader sees it.
 xorriso -no_rc -osirrox on -indev "$first" -extract / "$work/cd" >/dev/null 2>&1 || fail "the image cannot be read"

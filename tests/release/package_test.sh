@@ -34,8 +34,9 @@ driver/install.exe
 driver/modemport.inf
 fillstage.bat
 handbook.pdf
+readerkit.exe
 welcome.exe" "$(cd "$work/cd" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
-for file in "driver/$long" driver/install.exe driver/modemport.inf fillstage.bat; do
+for file in "driver/$long" driver/install.exe driver/modemport.inf fillstage.bat readerkit.exe; do
   cmp -s "$vendor/$file" "$work/cd/$file" || fail "$file on the medium is not the vendor's"
 done
 for file in handbook.pdf autorun.inf; do

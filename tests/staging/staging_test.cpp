@@ -263,7 +263,7 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
         files::Write(package + L"fillstage.bat", std::string("@echo off\r\n") + c.script + "\r\n");
         InFolder inPackage(package);
         staging::Preparation preparation;
-        auto failure = preparation.Start();
+        auto failure = preparation.Start({});
         ASSERT_FALSE(failure) << failure->what();
         EXPECT_TRUE(fs::exists(kStaging));
 
@@ -273,14 +273,18 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
         };
         std::vector<Asked> asked;
         HANDLE script = nullptr;
-        failure = preparation.Finish([&](HANDLE object, std::chrono::milliseconds timeout) {
-            asked.push_back({object, timeout});
-            if (!object || c.timeUp) {
-                script = object;
-                return false;
-            }
-            return WaitForSingleObject(object, DWORD(rig::Bound(rig::kTimeout).count())) == WAIT_OBJECT_0;
-        });
+        failure = preparation.Finish(
+            [&](HANDLE object, std::chrono::milliseconds timeout) {
+                asked.push_back({object, timeout});
+                if (!object || c.timeUp) {
+                    script = object;
+                    return false;
+                }
+                return WaitForSingleObject(object, DWORD(rig::Bound(rig::kTimeout).count())) == WAIT_OBJECT_0;
+            },
+            [&](unsigned long long, unsigned long long) {
+                ADD_FAILURE() << "a test program has no list to check";
+            });
 
         ASSERT_GE(asked.size(), 1u);
         EXPECT_TRUE(asked[0].object);
@@ -299,6 +303,66 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
         if (c.timeUp) {
             EXPECT_EQ(WaitForSingleObject(script, DWORD(rig::Bound(rig::kTimeout).count())), WAIT_OBJECT_0);
         }
+    }
+}
+
+// The medium's files against a list of sha256sum's digests: a copy script that differs never
+// starts and nothing is touched; a driver file that differs is found during the wait, and the
+// copy script, still running, is ended with all it started.
+TEST_F(Staging, AMediumFileThatFailsTheCheckStartsNothingMoreAndEndsTheCopyScript) {
+    const std::string script = "@echo off\r\nping -n 60 127.0.0.1 >nul\r\n";
+    auto list = medium::ReadList(
+        "b9519e91f35b478d2b10aaebf375731eac00853726cfd6288379517a05a75dcb 38 fillstage.bat\n"
+        "4cc9f8acaba459e0f9b468b66822ac9927122a588e9e0758857201cbb8e5054c 12 driver\\modem.inf\n");
+    ASSERT_TRUE(list) << list.error().what();
+    const std::string damaged = "The installation CD is damaged or has been changed: ";
+    const std::string advice =
+        " Clean the disc, or get a new one, and start the installation again. Nothing was installed.";
+    const struct {
+        const char* name;
+        std::string script, driver;
+        std::string failure; // of Start, or else of Finish
+        bool started;
+    } cases[] = {
+        {"the copy script changed", script + "echo more\r\n", "modem driver",
+         damaged + "fillstage.bat is not the file that was shipped." + advice, false},
+        {"one byte of a driver file changed", script, "modem driveR",
+         damaged + "driver\\modem.inf is not the file that was shipped." + advice, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring package = rig::MakeTempFolder(L"package_");
+        files::Write(package + L"fillstage.bat", c.script);
+        fs::create_directory(package + L"driver");
+        files::Write(package + L"driver\\modem.inf", c.driver);
+        InFolder inPackage(package);
+        staging::Preparation preparation;
+        auto failure = preparation.Start(*list);
+        auto children = [] { return rig::ChildCommandLines(GetCurrentProcessId()); };
+        if (!c.started) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->what(), c.failure);
+            EXPECT_FALSE(fs::exists(kStaging));
+            EXPECT_TRUE(children().empty());
+            continue;
+        }
+        ASSERT_FALSE(failure) << failure->what();
+        EXPECT_EQ(children().size(), 1u);
+        std::vector<unsigned long long> shown;
+        failure = preparation.Finish(
+            [](HANDLE object, std::chrono::milliseconds timeout) {
+                EXPECT_FALSE(object) << "waited for the script before the check ended";
+                EXPECT_EQ(timeout.count(), 0);
+                return false;
+            },
+            [&](unsigned long long checked, unsigned long long total) {
+                EXPECT_EQ(total, 38u + 12u);
+                shown.push_back(checked);
+            });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->what(), c.failure);
+        EXPECT_EQ(shown, std::vector<unsigned long long>{38u});
+        EXPECT_TRUE(rig::WaitUntil([&] { return children().empty(); }));
     }
 }
 

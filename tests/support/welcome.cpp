@@ -10,7 +10,7 @@
 
 namespace welcome {
 
-std::wstring Program() { return rig::ProgramFolder() + L"..\\package\\welcome.exe"; }
+std::wstring Program() { return rig::ProgramFolder() + L"..\\unlisted\\welcome.exe"; }
 
 std::wstring NewPackageFolder() { return rig::MakeTempFolder(L"welcome_package_"); }
 

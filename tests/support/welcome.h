@@ -9,7 +9,7 @@ namespace welcome {
 
 inline const wchar_t* const kFrontCaption = L"Veltara Quarlo-5 USB ADSL Modem Application";
 
-// The program as the build laid it out in the demo package.
+// The program built without a list of a medium, so that it runs among a test's own files.
 std::wstring Program();
 
 // A fresh, empty package folder to start the program in.

@@ -407,4 +407,21 @@ TEST_F(Scaling, TheArtworkAndTheGlyphComeAtTheirDesignSizeScaled) {
         }
 }
 
+// The wait's bar, on the windows made above: the share of the medium's files checked, sizes past
+// 32 bits too, then moving again once all is.
+TEST_F(Scaling, TheWaitsBarShowsTheShareCheckedAndMovesAgainOnceAllIs) {
+    HWND bar = FindWindowExW(Form6->Handle(), nullptr, PROGRESS_CLASSW, nullptr);
+    ASSERT_TRUE(bar);
+    auto marquee = [&] { return (GetWindowLongW(bar, GWL_STYLE) & PBS_MARQUEE) != 0; };
+    EXPECT_TRUE(marquee());
+    Form6->ShowChecked(250, 1000);
+    EXPECT_FALSE(marquee());
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 1000);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 250);
+    Form6->ShowChecked(3'000'000'000ull, 4'000'000'000ull);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 750);
+    Form6->ShowChecked(4'000'000'000ull, 4'000'000'000ull);
+    EXPECT_TRUE(marquee());
+}
+
 } // namespace

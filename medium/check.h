@@ -1,0 +1,67 @@
+#pragma once
+// The medium's files checked against this program's list (medium/list.h) before anything from the
+// medium runs or opens. Each file is opened once, by its path relative to the current folder (the
+// medium's root), and held from then on without write or delete sharing: what was checked is what
+// the copy script reads and what the shell starts, since nobody can change, replace or remove it,
+// nor rename a folder above it, while it is held. Files the list does not name are not looked at.
+#include "medium/list.h"
+#include "os/failure.h"
+#include "os/handles.h"
+#include "os/hash.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace medium {
+
+// What the user does after a failed check of the installation's files, said after it.
+inline constexpr const char* kInstallAgain =
+    "Clean the disc, or get a new one, and start the installation again. Nothing was installed.";
+
+class Check {
+public:
+    // Opens and holds every file of the list. A file missing, a folder in a file's place, one of
+    // another size or one that cannot be opened for reading is a failure naming it.
+    static os::Result<Check> Open(const List& list);
+    // The same for the one listed file of that name (letter case aside); nothing when the list
+    // does not name it.
+    static os::Result<Check> OpenOne(const List& list, std::string_view name);
+
+    // Checks the held file of that name whole, now.
+    std::optional<os::Failure> CheckNow(std::string_view name);
+    // Reads and checks the next slice of what is not checked yet, at most kSlice bytes: short
+    // enough to serve the user's messages between two.
+    static constexpr size_t kSlice = 1 << 20;
+    std::optional<os::Failure> Step();
+    // Every slice, with `between` called after each; stops at the first file that fails.
+    std::optional<os::Failure> Finish(const std::function<void()>& between);
+    bool Done() const { return next_ == files_.size(); }
+    // Bytes checked, and in all.
+    unsigned long long Checked() const { return checked_; }
+    unsigned long long Total() const { return total_; }
+
+private:
+    struct Held {
+        Listed listed;
+        os::UniqueFile file;
+        // Started at the file's first slice.
+        std::optional<os::Sha256> hash;
+        unsigned long long read = 0;
+        bool checked = false;
+    };
+    Check() = default;
+    std::optional<os::Failure> Add(const Listed& listed);
+    std::optional<os::Failure> Read(Held& file);
+    // Skips to the next file not checked yet.
+    void Advance();
+
+    std::vector<Held> files_;
+    size_t next_ = 0;
+    unsigned long long checked_ = 0, total_ = 0;
+    std::vector<std::byte> buffer_;
+};
+
+} // namespace medium
