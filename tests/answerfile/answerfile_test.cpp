@@ -209,9 +209,12 @@ TEST_F(WriteAndStartSetup, WritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhy
             EXPECT_EQ(files::Read(answers), kHead + example.fromLine29);
         }
         EXPECT_FALSE(fs::exists(elsewhere + L"answer.ini"));
-        // A start logs well within this time; waiting it out is what shows that none came.
+        // A start logs well within this time; waiting it out is what shows that none came. The
+        // log is read once its line is whole: the stub may have made the file but not written yet.
         rig::Duration wait = c.started ? rig::kTimeout : rig::Duration(3000);
-        bool started = fs::exists(kSetup) && rig::WaitUntil([&] { return fs::exists(log); }, wait);
+        bool started =
+            fs::exists(kSetup) &&
+            rig::WaitUntil([&] { return fs::exists(log) && files::Read(log).ends_with('\n'); }, wait);
         EXPECT_EQ(started, c.started);
         if (started) {
             EXPECT_THAT(files::Read(log), HasSubstr(kSetup));

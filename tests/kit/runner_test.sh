@@ -26,13 +26,15 @@ image() {
 }
 image "$disc"
 
+# The case's limit, as the runner stretches it under an emulator.
+limit=$((3 * ${WELCOME_TEST_PATIENCE:-1}))
 # With pipefail, the status is the runner's.
 output=$(cd "$kit" && "$WINELOADER" runner.exe | tr -d '\r')
 status=$?
 echo "$output"
 [ $status -ne 0 ] || fail "a run with failures ended with 0"
 for line in '^PASS Sample\.Passes \(' '^FAIL Sample\.Fails$' 'failed on purpose' \
-  '^SKIP Sample\.Skips \(.*skipped on purpose\)$' '^FAIL Sample\.OutlivesItsTime \(over its 3 s\)$' \
+  '^SKIP Sample\.Skips \(.*skipped on purpose\)$' "^FAIL Sample\.OutlivesItsTime \(over its $limit s\)$" \
   '^PASS Kinds/Numbered\.Passes/0 \(' '^PASS Kinds/Numbered\.Passes/1 \(' '^3 passed, 2 failed, 1 skipped$'; do
   grep -qE "$line" <<<"$output" || fail "no line $line"
 done
