@@ -2,15 +2,15 @@
 # Installs what is missing, builds both architectures, and runs every test under Wine on a
 # virtual display: the 64-bit build always, the 32-bit build where the machine can run it, natively
 # or through qemu-user (scripts/emulated.sh).
-# First the builds that tests wait for, side by side, each laying out its Wine prefix meanwhile.
-# Then, side by side: each of those builds' tests, in several Wine sessions at once, each on a copy
-# of the prefix with a virtual display of its own (the tests mostly wait), the first running
-# ctest's tests outside the Windows test kit, then each the kit through its run-tests.cmd, as
-# Windows would run it, sharing its cases; the release, made as a vendor would from a fresh clone,
-# whose two builds must agree; and the format check. Where no test can run the 32-bit build, it
-# is built at a lower priority from the start, and only its program file is checked. Each job has its log in the build folder. Ends with
-# every log and a summary, and exits non-zero if any job failed, a case of the kit went without an
-# outcome or the kit ran no test.
+# First the builds that tests wait for, side by side, each laying out its Wine prefix meanwhile;
+# then each of those builds' tests, in several Wine sessions at once, each on a copy of the prefix
+# with a virtual display of its own (the tests mostly wait), the first running ctest's tests
+# outside the Windows test kit, then each the kit through its run-tests.cmd, as Windows would run
+# it, sharing its cases. From the start, at a lower priority: the release, made as a vendor would
+# from a fresh clone, whose two builds must agree; the format check; and, where no test can run
+# the 32-bit build, that build, of which only the program file is checked. Each job has its log in
+# the build folder. Ends with every log and a summary, and exits non-zero if any job failed, a case
+# of the kit went without an outcome or the kit ran no test.
 # WELCOME_TEST_SESSIONS: the Wine sessions of a build's tests (default 4).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
@@ -96,7 +96,7 @@ run_tests() {
 
 release() {
   local started=$SECONDS
-  bash "$welcome_root/scripts/release.sh" --fresh-clone || return 1
+  nice bash "$welcome_root/scripts/release.sh" --fresh-clone || return 1
   echo "== release: made in $((SECONDS - started)) s"
 }
 
@@ -122,14 +122,15 @@ for arch in "${welcome_archs[@]}"; do
   if [ "$arch" = win64 ] || can_run_win32; then tested+=("$arch"); fi
 done
 for arch in "${tested[@]}"; do start "$arch" build_for_tests "$arch"; done
-# At a lower priority from the start, it takes what the other builds leave.
+# At a lower priority from the start, they take what the builds and tests leave: the release needs
+# nothing of them.
 can_run_win32 || start win32 build_without_tests win32
+start release release
+start format bash "$welcome_root/scripts/format.sh" --check
 for arch in "${tested[@]}"; do finish "$arch"; done
 for arch in "${tested[@]}"; do
   [ "${outcome[$arch]}" = FAILED ] || start "$arch" run_tests "$arch"
 done
-start release release
-start format bash "$welcome_root/scripts/format.sh" --check
 for job in "${!pids[@]}"; do finish "$job"; done
 
 status=0
