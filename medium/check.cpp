@@ -18,12 +18,6 @@ os::Failure Unreadable(const Listed& listed, unsigned long code) {
         "The installation CD could not be read: " + listed.path + ": " + os::SystemErrorText(code), code);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    std::wstring wideA = os::Widen(a), wideB = os::Widen(b);
-    return CompareStringOrdinal(wideA.data(), int(wideA.size()), wideB.data(), int(wideB.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 } // namespace
 
 os::Result<Check> Check::Open(const List& list) {
@@ -36,7 +30,7 @@ os::Result<Check> Check::Open(const List& list) {
 os::Result<Check> Check::OpenOne(const List& list, std::string_view name) {
     Check check;
     for (const Listed& listed : list)
-        if (SameName(listed.path, name)) {
+        if (SamePath(listed.path, name)) {
             if (auto failure = check.Add(listed)) return std::unexpected(*failure);
             break;
         }
@@ -98,7 +92,7 @@ void Check::Advance() {
 
 std::optional<os::Failure> Check::CheckNow(std::string_view name) {
     for (Held& file : files_)
-        if (SameName(file.listed.path, name))
+        if (SamePath(file.listed.path, name))
             while (!file.checked)
                 if (auto failure = Read(file)) return failure;
     Advance();

@@ -1,5 +1,8 @@
 #include "medium/list.h"
 
+#include "os/text.h"
+
+#include <algorithm>
 #include <charconv>
 #include <windows.h>
 
@@ -50,6 +53,17 @@ os::Result<List> ReadList(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return list;
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
+    std::wstring wideA = os::Widen(a), wideB = os::Widen(b);
+    return CompareStringOrdinal(wideA.data(), int(wideA.size()), wideB.data(), int(wideB.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+bool Ships(const List& list, std::string_view path) {
+    return list.empty() ||
+           std::ranges::any_of(list, [&](const Listed& listed) { return SamePath(listed.path, path); });
 }
 
 os::Result<List> ThisProgramsList() {

@@ -23,6 +23,13 @@ using List = std::vector<Listed>;
 // hexadecimal, each line ended by a line feed.
 os::Result<List> ReadList(std::string_view text);
 
+// Two paths on the medium name the same file: letter case aside, as the file system matches them.
+bool SamePath(std::string_view a, std::string_view b);
+
+// Whether the medium was shipped with a file of that path: any, where the list is empty (a program
+// built without one checks nothing).
+bool Ships(const List& list, std::string_view path);
+
 // This program's own list: empty when it was built without one, and then nothing is checked.
 os::Result<List> ThisProgramsList();
 

@@ -46,18 +46,28 @@ bool ReaderInstalled() {
 }
 
 // The medium's file of that name checked against this program's list, and held, so that what
-// starts or opens it gets what was checked. A large file on a CD takes a while: the window
-// answers meanwhile but takes no input.
-os::Result<medium::Check> Checked(const TForm& form, const char* name) {
+// starts or opens it gets what was checked; or the whole message that says why it is not used, with
+// `whatNow` after a failed check. A name the list does not hold was not shipped: whatever lies
+// there now is not used. A large file on a CD takes a while: the window answers meanwhile but takes
+// no input.
+std::expected<medium::Check, std::string> Checked(const TForm& form, const char* name,
+                                                  std::string_view whatNow) {
+    auto failed = [&](const os::Failure& failure) {
+        return std::unexpected(std::string(failure.what()) + " " + std::string(whatNow));
+    };
     auto list = medium::ThisProgramsList();
-    if (!list) return std::unexpected(list.error());
+    if (!list) return failed(list.error());
+    if (!medium::Ships(*list, name))
+        return std::unexpected("This installation CD was shipped without " + std::string(name) +
+                               ", so none is used.");
     auto check = medium::Check::OpenOne(*list, name);
-    if (!check || check->Done()) return check;
+    if (!check) return failed(check.error());
+    if (check->Done()) return std::move(*check);
     EnableWindow(form.Handle(), FALSE);
     auto failure = check->Finish([] { WaitServingMessages(nullptr, std::chrono::milliseconds(0)); });
     EnableWindow(form.Handle(), TRUE);
-    if (failure) return std::unexpected(*failure);
-    return check;
+    if (failure) return failed(*failure);
+    return std::move(*check);
 }
 
 } // namespace
@@ -86,9 +96,9 @@ void TForm1::SpeedButton2Click() {
                                "Do you want to install now?",
                                "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
         return;
-    auto installer = Checked(*this, kReaderInstaller);
+    auto installer = Checked(*this, kReaderInstaller, medium::kInstallAgain);
     if (!installer) {
-        ShowError(std::string(installer.error().what()) + " " + medium::kInstallAgain);
+        ShowError(installer.error());
         return;
     }
     if (auto failure = os::Start(kReaderInstaller)) ShowError(failure->what());
@@ -99,10 +109,10 @@ void TForm1::SpeedButton3Click() {
         ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
         return;
     }
-    auto guide = Checked(*this, kUsersGuide);
+    auto guide = Checked(*this, kUsersGuide,
+                         "Clean the disc, or get a new one, and try again. The user's guide was not opened.");
     if (!guide) {
-        ShowError(std::string(guide.error().what()) +
-                  " Clean the disc, or get a new one, and try again. The user's guide was not opened.");
+        ShowError(guide.error());
         return;
     }
     guide_ = std::move(*guide);

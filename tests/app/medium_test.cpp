@@ -172,6 +172,30 @@ TEST_F(OnTheMedium, AChangedReaderInstallerOrGuideIsNotStartedAndTheFrontWindowS
     }
 }
 
+// A medium shipped without a reader's installer (the demo package's): one put beside it since, as
+// an altered download would have it, is not started.
+TEST_F(OnTheMedium, AReaderInstallerTheMediumWasShippedWithoutIsNotStarted) {
+    const std::wstring package = rig::MakeTempFolder(L"welcome_demo_");
+    fs::remove_all(package);
+    fs::copy(rig::ProgramFolder() + L"..\\package", package, fs::copy_options::recursive);
+    fs::copy_file(StubProgram(), package + L"readerkit.exe");
+    rig::Process program(package + L"welcome.exe", package);
+    HWND front = program.WaitForWindow(L"TForm1");
+    rig::Click(rig::Child(front, L"Button", L"Acrobat Reader"));
+    HWND question = program.WaitForMessageBox();
+    rig::Answer(question, IDYES);
+    ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(question); }));
+    HWND box = program.WaitForMessageBox();
+    EXPECT_EQ(rig::MessageText(box),
+              L"This installation CD was shipped without readerkit.exe, so none is used.");
+    rig::Answer(box, IDOK);
+    ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindowVisible(front));
+    rig::Click(rig::Child(front, L"Button", L"Exit"));
+    EXPECT_EQ(program.WaitForExit(), 1u);
+    EXPECT_TRUE(log.Read().empty());
+}
+
 // A whole medium: every path as it always was. The reader's installer and the guide start, and
 // the driver installation reaches the setup program, which the copy script took from the medium.
 TEST_F(OnTheMedium, AWholeMediumInstallsAsAlways) {
