@@ -99,7 +99,9 @@ std::optional<Failure> TakeOver(HANDLE object, const std::string& name) {
     const bool administrators = AdministratorsEnabled();
     auto descriptor = PrivateDescriptor(administrators ? L"O:BA" : L"");
     if (!descriptor) return descriptor.error();
-    // On the object alone: SetSecurityInfo would pass the list on by walking names below it.
+    // On the object alone, through the handle held. Its documentation points files to
+    // SetSecurityInfo, for inheritance, but that passes the list on by walking names below it,
+    // which another account may have made links.
     SECURITY_INFORMATION parts =
         DACL_SECURITY_INFORMATION | (administrators ? OWNER_SECURITY_INFORMATION : 0);
     if (!SetKernelObjectSecurity(object, parts, descriptor->get()))

@@ -130,8 +130,9 @@ std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, boo
             if (seam) seam(inside);
         }
     }
-    // A link opened as itself goes as itself, never what it leads to.
-    if (!link) ClearReadOnly(item.get());
+    // A link opened as itself goes as itself, never what it leads to; read-only, it would not go
+    // at all. Its attribute is cleared only where the handle holds the link itself.
+    if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) ClearReadOnly(item.get());
     if (!MarkForDeletion(item.get())) return LastFailure("remove " + Narrow(path));
     return {};
 }

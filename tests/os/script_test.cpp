@@ -44,6 +44,12 @@ TEST(Script, StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway) {
             child.emplace(rig::ThisProgram(), rig::ProgramFolder(), std::nullopt,
                           L"--gtest_filter=Script.StartsAndEndsWhereThisProgramsJobLetsNothingBreakAway",
                           output, CREATE_BREAKAWAY_FROM_JOB);
+        } catch (const rig::StartFailure& failure) {
+            SetEnvironmentVariableW(kInChild, nullptr);
+            // Started outside the kit's runner, in a job that lets nothing break away.
+            if (failure.error == ERROR_ACCESS_DENIED)
+                GTEST_SKIP() << "runs in a job that lets nothing break away: run it from the kit's runner";
+            ADD_FAILURE() << "could not start the case in a child of its own: " << failure.what();
         } catch (const std::exception& error) {
             ADD_FAILURE() << "could not start the case in a child of its own: " << error.what();
         }

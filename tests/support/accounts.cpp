@@ -85,9 +85,10 @@ os::UniqueHandle TokenWithoutAdministrators() {
     DWORD size = sizeof administrators;
     HANDLE token = nullptr, restricted = nullptr;
     SID_AND_ATTRIBUTES denied{administrators, 0};
-    bool made = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
-                OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &token) &&
-                CreateRestrictedToken(token, 0, 1, &denied, 0, nullptr, 0, nullptr, &restricted);
+    bool made =
+        CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+        OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &token) &&
+        CreateRestrictedToken(token, DISABLE_MAX_PRIVILEGE, 1, &denied, 0, nullptr, 0, nullptr, &restricted);
     if (token) CloseHandle(token);
     if (!made) throw std::runtime_error("could not make a token without Administrators");
     return os::UniqueHandle(restricted);

@@ -42,8 +42,8 @@ Process::Process(const std::wstring& program, const std::wstring& currentFolder,
         if (started || error != ERROR_INTERNAL_ERROR || attempt == 3) {
             if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
             if (started) return;
-            throw std::runtime_error("could not start " + Ascii(program) + ", error " +
-                                     std::to_string(error));
+            throw StartFailure("could not start " + Ascii(program) + ", error " + std::to_string(error),
+                               error);
         }
         Sleep(200);
     }

@@ -3,11 +3,18 @@
 #include "support/rig.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 namespace rig {
+
+// A program that could not be started, with the system's error.
+struct StartFailure : std::runtime_error {
+    StartFailure(const std::string& what, DWORD code) : std::runtime_error(what), error(code) {}
+    DWORD error;
+};
 
 class Process {
 public:

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace rig {
@@ -16,9 +17,13 @@ public:
         if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
                             &key_, nullptr) != ERROR_SUCCESS)
             throw std::runtime_error("could not open " + Ascii(key));
-        DWORD size = sizeof old_;
-        had_ = RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
-               ERROR_SUCCESS;
+        // What was there, of whatever type and size, to put back as it was.
+        DWORD size = 0;
+        if (RegQueryValueExW(key_, name, nullptr, &oldType_, nullptr, &size) == ERROR_SUCCESS) {
+            old_.resize(size);
+            had_ = RegQueryValueExW(key_, name, nullptr, &oldType_, old_.data(), &size) == ERROR_SUCCESS;
+            old_.resize(size);
+        }
         if (RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value)) {
             RegCloseKey(key_);
             throw std::runtime_error("could not set " + Ascii(name));
@@ -26,7 +31,7 @@ public:
     }
     ~UserNumber() {
         if (had_)
-            RegSetValueExW(key_, name_, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+            RegSetValueExW(key_, name_, 0, oldType_, old_.data(), DWORD(old_.size()));
         else
             RegDeleteValueW(key_, name_);
         RegCloseKey(key_);
@@ -37,7 +42,8 @@ public:
 private:
     const wchar_t* name_;
     HKEY key_ = nullptr;
-    DWORD old_ = 0;
+    DWORD oldType_ = REG_NONE;
+    std::vector<BYTE> old_;
     bool had_ = false;
 };
 
