@@ -130,7 +130,7 @@ os::Failure NoAdministratorRights() {
     const std::string why =
         type && *type == TokenElevationTypeLimited
             ? "Windows refused administrator rights to this program, although this account is an "
-              "administrator's. Have "
+              "administrator's. Have an administrator remove "
             : "This account cannot get administrator rights on this computer (user account control is "
               "off, or a policy refuses them to standard users). Install from an administrator's account, "
               "or have an administrator remove ";
