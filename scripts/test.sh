@@ -63,18 +63,24 @@ run_tests() {
   echo "== $arch: its suite runs in full, $how."
   # Emulated, every program is several times slower: the rig's bounds and the kit's limits stretch.
   if [ "$arch" = win32 ] && [ "$(win32_way)" = emulated ]; then export WELCOME_TEST_PATIENCE=3; fi
+  local bound=$((900 * ${WELCOME_TEST_PATIENCE:-1}))
   rm -rf "$claims" "$dir"/session-*
   mkdir -p "$claims"
   for session in $(seq "$sessions"); do
     cp -a "$dir/wineprefix" "$dir/session-$session"
+    # Bounded, far beyond what a session takes: Wine now and then never answers a call (seen: its
+    # mount manager, asked a drive's type), and a run must end with that said, not wait forever.
     WELCOME_DISPLAY=$((display[$arch] + session)) virtual_wine_session --arch "$arch" --prefix "$dir/session-$session" \
-      bash "$welcome_root/scripts/test.sh" --in-session "$dir" "$session" "$claims" >"$dir/session-$session.log" 2>&1 &
+      timeout -k 30 "$bound" bash "$welcome_root/scripts/test.sh" --in-session "$dir" "$session" "$claims" \
+      >"$dir/session-$session.log" 2>&1 &
     pids+=($!)
   done
   for session in $(seq "$sessions"); do
-    wait "${pids[session - 1]}" || status=1
+    local ended=0
+    wait "${pids[session - 1]}" || { ended=$?; status=1; }
     echo "== $arch: Wine session $session of $sessions"
     cat "$dir/session-$session.log"
+    [ $ended -ne 124 ] && [ $ended -ne 137 ] || echo "== $arch: Wine session $session was ended after $bound s: it hung (above)"
   done
 
   # Every case claimed has its line, and they add up.
