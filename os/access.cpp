@@ -120,19 +120,35 @@ void UseBackupRights() {
     }
 }
 
-std::optional<Failure> MakePrivate(const std::string& path) {
+std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name) {
     auto descriptor = PrivateDescriptor();
     if (!descriptor) return descriptor.error();
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     if (!GetSecurityDescriptorDacl(descriptor->get(), &present, &dacl, &defaulted))
         return LastFailure("make an access list");
-    std::wstring name = Widen(path);
-    if (DWORD error = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                            nullptr, nullptr, dacl, nullptr))
-        return SystemFailure("set who may change " + path, error);
+    if (DWORD error = SetSecurityInfo(folder, SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, dacl, nullptr))
+        return SystemFailure("set who may change " + name, error);
     return {};
+}
+
+std::optional<Failure> MakePrivate(const std::string& path) {
+    // The name itself, not what a link there leads to, held from the question of its kind to its
+    // new list, so that the list goes on what was asked.
+    HANDLE handle = CreateFileW(Widen(path).c_str(), READ_CONTROL | WRITE_DAC | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure("set who may change " + path);
+    UniqueFile folder(handle);
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &kind, sizeof kind))
+        return LastFailure("read " + path);
+    if ((kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+        FILE_ATTRIBUTE_DIRECTORY)
+        return SystemFailure("set who may change " + path, ERROR_DIRECTORY);
+    return MakePrivate(handle, path);
 }
 
 } // namespace os
