@@ -191,6 +191,51 @@ TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
     EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
 }
 
+// A hard link is a name of a file kept elsewhere, whose attributes, owner and access list are that
+// file's; any account may make one in C:\. In the folder's place or inside it, cleaned as a listed
+// name or removed with administrator rights, it goes as a name, and the file stays as it was:
+// read-only, with its owner and access list (which the removal takes from a folder). On Windows
+// 10 1809 and later the name goes as it is; under Wine, as on earlier Windows, the attribute is
+// cleared only while the deletion is asked.
+TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
+    // Beside the folder, so on its volume, as a hard link needs.
+    const fs::path elsewhere = kStaging.string() + "_elsewhere.cab";
+    const struct {
+        const char* name;
+        fs::path link;
+        bool asAdministrator;
+    } cases[] = {
+        {"a listed name, cleaned", kStaging / "pack1.cab", false},
+        {"inside, removed with administrator rights", kStaging / "old" / "pack1.cab", true},
+        {"in the folder's place, removed with administrator rights", kStaging, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asAdministrator && !rig::AdministratorsEnabled())
+            GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
+        files::Write(elsewhere, "someone else's");
+        ASSERT_TRUE(SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_READONLY));
+        const std::wstring ownerAndAccess = rig::OwnerAndAccess(elsewhere);
+        fs::create_directories(c.link.parent_path());
+        ASSERT_TRUE(CreateHardLinkW(c.link.c_str(), elsewhere.c_str(), nullptr)) << GetLastError();
+
+        if (c.asAdministrator) {
+            EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
+            EXPECT_FALSE(fs::exists(kStaging));
+        } else {
+            auto failure = staging::Clean();
+            EXPECT_FALSE(failure) << failure->what();
+            EXPECT_FALSE(fs::exists(c.link));
+        }
+        EXPECT_TRUE(files::IsReadOnly(elsewhere));
+        EXPECT_EQ(rig::OwnerAndAccess(elsewhere), ownerAndAccess);
+        EXPECT_EQ(files::Read(elsewhere), "someone else's");
+        SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove(elsewhere);
+        staging_folder::Remove();
+    }
+}
+
 // Run by other_account.sh as a second account, beside a folder that the first one's installation
 // left: this account may not open it, so it is another account's, and the clean-up is refused
 // with the system's reason, nothing deleted.
