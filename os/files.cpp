@@ -236,7 +236,7 @@ std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam)
     if (named == INVALID_FILE_ATTRIBUTES) return LastFailure("read " + path);
     const bool link = (*attributes | named) & FILE_ATTRIBUTE_REPARSE_POINT;
     // A folder only where the handle says so. A file in its place (a hard link to another's file,
-    // which any account may make in C:\) goes as a name, its owner and access list as they are.
+    // say) goes as a name, its owner and access list as they are.
     if (!link && (*attributes & FILE_ATTRIBUTE_DIRECTORY))
         if (auto failure = TakeOver(handle, path)) return failure;
     return RemoveHeld(std::move(root), name, link, seam);

@@ -95,8 +95,8 @@ TEST(PrivateFolder, AFolderOpenToEveryoneIsMadePrivateWithWhatItHolds) {
     }
 }
 
-// A file where the folder was expected (a hard link to someone else's file, which any account may
-// make in C:\) is refused by name, its owner and access list as they were.
+// A file where the folder was expected (a hard link to someone else's file) is refused by name,
+// its owner and access list as they were.
 TEST(PrivateFolder, AFileInTheFoldersPlaceIsRefusedAndKeepsItsAccessList) {
     const std::wstring temp = rig::MakeTempFolder(L"access_");
     const std::wstring elsewhere = temp + L"elsewhere.txt", folder = temp + L"private";

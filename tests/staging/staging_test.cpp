@@ -192,14 +192,18 @@ TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
 }
 
 // A hard link is a name of a file kept elsewhere, whose attributes, owner and access list are that
-// file's; any account may make one in C:\. In the folder's place or inside it, cleaned as a listed
-// name or removed with administrator rights, it goes as a name, and the file stays as it was:
-// read-only, with its owner and access list (which the removal takes from a folder). On Windows
-// 10 1809 and later the name goes as it is; under Wine, as on earlier Windows, the attribute is
-// cleared only while the deletion is asked.
+// file's. In the folder's place or inside it, cleaned as a listed name or removed with
+// administrator rights, it goes as a name, and the file stays as it was: read-only, with its
+// owner and access list (which the removal takes from a folder). On Windows 10 1809 and later the
+// name goes as it is; under Wine, as on earlier Windows, the attribute is cleared only while the
+// deletion is asked.
 TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
-    // Beside the folder, so on its volume, as a hard link needs.
-    const fs::path elsewhere = kStaging.string() + "_elsewhere.cab";
+    // In a folder beside, so on the folder's volume, as a hard link needs; a standard user may make
+    // folders in C:\, not files. Emptied of what an interrupted run left.
+    const fs::path beside = kStaging.string() + "_elsewhere", elsewhere = beside / "pack1.cab";
+    SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(beside);
+    fs::create_directory(beside);
     const struct {
         const char* name;
         fs::path link;
@@ -209,10 +213,13 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         {"inside, removed with administrator rights", kStaging / "old" / "pack1.cab", true},
         {"in the folder's place, removed with administrator rights", kStaging, true},
     };
+    bool skipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asAdministrator && !rig::AdministratorsEnabled())
-            GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
+        if (c.asAdministrator && !rig::AdministratorsEnabled()) {
+            skipped = true;
+            continue;
+        }
         files::Write(elsewhere, "someone else's");
         ASSERT_TRUE(SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_READONLY));
         const std::wstring ownerAndAccess = rig::OwnerAndAccess(elsewhere);
@@ -234,6 +241,8 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         fs::remove(elsewhere);
         staging_folder::Remove();
     }
+    fs::remove(beside);
+    if (skipped) GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
 }
 
 // Run by other_account.sh as a second account, beside a folder that the first one's installation
