@@ -1,11 +1,5 @@
 #include "answerfile/answerfile.h"
 
-#include "os/files.h"
-#include "os/handles.h"
-#include "os/shell.h"
-#include "os/text.h"
-#include "staging/staging.h"
-
 #include <vector>
 
 namespace answerfile {
@@ -89,38 +83,20 @@ std::string Text(DriverKind kind, const LineSettings& settings) {
     return text;
 }
 
-std::optional<os::Failure> Append(const std::string& path, DriverKind kind, const LineSettings& settings) {
-    auto failure = [&](DWORD error) { return os::SystemFailure("write " + path, error); };
-
-    // Copied from a CD, it keeps the CD's read-only attribute.
-    os::MakeWritable(path);
-    // Read access only to look at the last byte; FILE_APPEND_DATA without FILE_WRITE_DATA keeps
-    // every write at the end.
-    HANDLE handle = CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure(GetLastError());
-    os::UniqueFile file(handle);
-
-    auto endsLine = EndsLine(handle, path);
+std::optional<os::Failure> Append(HANDLE file, const std::string& path, DriverKind kind,
+                                  const LineSettings& settings) {
+    auto endsLine = EndsLine(file, path);
     if (!endsLine) return endsLine.error();
     // Old content without a final line break would otherwise swallow "[Startup]".
     std::string bytes = (*endsLine ? "" : kLineBreak) + Text(kind, settings);
 
     DWORD written = 0;
-    if (!WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr))
-        return failure(GetLastError());
-    if (written != bytes.size()) return failure(ERROR_WRITE_FAULT);
-    if (!CloseHandle(file.release())) return failure(GetLastError());
+    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr))
+        return os::LastFailure("write " + path);
+    if (written != bytes.size()) return os::SystemFailure("write " + path, ERROR_WRITE_FAULT);
+    // What the setup program reads is on the disk before it starts.
+    if (!FlushFileBuffers(file)) return os::LastFailure("write " + path);
     return {};
-}
-
-std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings) {
-    const std::string folder = staging::kFolder;
-    auto held = staging::Hold::Open();
-    if (!held) return held.error();
-    // A setup program started without its answers would install the wrong line.
-    if (auto failure = Append(folder + kAnswerFileName, kind, settings)) return failure;
-    return os::Start(folder + kSetupProgramName);
 }
 
 } // namespace answerfile

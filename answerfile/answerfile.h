@@ -1,10 +1,10 @@
 #pragma once
-// The INI answer file for the setup program in the staging folder, and the setup program's
-// start.
+// The INI answer file for the setup program in the staging folder, and the setup program's name.
 #include "os/failure.h"
 
 #include <optional>
 #include <string>
+#include <windows.h>
 
 namespace answerfile {
 
@@ -40,13 +40,9 @@ inline constexpr const char* kHomePage = "http://www.veltara.com";
 // The text appended for a driver kind: lines separated by CR LF, no line break at the end.
 std::string Text(DriverKind kind, const LineSettings& settings);
 
-// Appends the text to the file at path (created if absent, made writable if read-only). A
-// failure names the file.
-std::optional<os::Failure> Append(const std::string& path, DriverKind kind, const LineSettings& settings);
-
-// Appends the answer file in the staging folder and then starts the setup program there. A
-// failure names the file or the program; when the file could not be written the setup program
-// is not started, and a staging folder that is a link gets neither.
-std::optional<os::Failure> WriteAndStartSetup(DriverKind kind, const LineSettings& settings);
+// Appends the text to the file held, which needs read access and FILE_APPEND_DATA; the path names
+// it in a failure.
+std::optional<os::Failure> Append(HANDLE file, const std::string& path, DriverKind kind,
+                                  const LineSettings& settings);
 
 } // namespace answerfile

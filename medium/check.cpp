@@ -1,8 +1,11 @@
 #include "medium/check.h"
 
+#include "os/files.h"
 #include "os/text.h"
 
 #include <windows.h>
+
+#include <winternl.h>
 
 namespace medium {
 
@@ -13,10 +16,18 @@ os::Failure Changed(const Listed& listed, std::string_view what) {
                        std::string(what) + ".");
 }
 
-os::Failure Unreadable(const Listed& listed, unsigned long code) {
-    return os::Failure(
-        "The installation CD could not be read: " + listed.path + ": " + os::SystemErrorText(code), code);
+os::Failure Damaged(std::string_view what) {
+    return os::Failure("The installation CD is damaged or has been changed: " + std::string(what) + ".");
 }
+
+os::Failure Unreadable(const std::string& path, bool staged, unsigned long code) {
+    if (staged) return os::SystemFailure("read " + path, code);
+    return os::Failure("The installation CD could not be read: " + path + ": " + os::SystemErrorText(code),
+                       code);
+}
+
+// The last part of a listed path: the name its copy has in the staging folder.
+std::string_view NameOf(std::string_view path) { return path.substr(path.find_last_of('\\') + 1); }
 
 } // namespace
 
@@ -37,6 +48,23 @@ os::Result<Check> Check::OpenOne(const List& list, std::string_view name) {
     return check;
 }
 
+os::Result<Check> Check::OpenStaged(const List& list, HANDLE folder, const std::string& folderPath,
+                                    std::string_view appendable) {
+    Check check;
+    auto entries = os::ReadFolder(folder, os::Widen(folderPath));
+    if (!entries) return std::unexpected(entries.error());
+    for (const os::Entry& entry : *entries) {
+        const bool append = SamePath(os::Narrow(entry.name), appendable);
+        if (list.empty() && !append) continue;
+        const std::string path = folderPath + "\\" + os::Narrow(entry.name);
+        if (entry.Folder() || entry.Link())
+            return std::unexpected(Damaged(path + " is a folder, not a file that was shipped"));
+        if (auto failure = check.AddStaged(list, folder, path, entry.name, append))
+            return std::unexpected(*failure);
+    }
+    return check;
+}
+
 std::optional<os::Failure> Check::Add(const Listed& listed) {
     // Without write or delete sharing: held, the file stays what is checked. Backup semantics only
     // so that a folder in a file's place opens and can be named as one.
@@ -47,22 +75,60 @@ std::optional<os::Failure> Check::Add(const Listed& listed) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return Changed(listed, "is missing");
-        return Unreadable(listed, error);
+        return Unreadable(listed.path, false, error);
     }
-    os::UniqueFile file(handle);
+    return Hold({.listed = listed, .path = listed.path, .file = {}, .hash = {}}, handle);
+}
+
+std::optional<os::Failure> Check::AddStaged(const List& list, HANDLE folder, const std::string& path,
+                                            const std::wstring& name, bool appendable) {
+    const std::string narrow = os::Narrow(name);
+    const Listed* listed = nullptr;
+    for (const Listed& each : list)
+        if (!listed && SamePath(NameOf(each.path), narrow)) listed = &each;
+    if (!listed && !list.empty()) return Damaged(path + " is not a file that was shipped");
+    ACCESS_MASK access = GENERIC_READ;
+    if (appendable) {
+        // Copied from a CD, it keeps the CD's read-only attribute, which would refuse the append.
+        auto file =
+            os::OpenInside(folder, name, "read " + path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_NON_DIRECTORY_FILE);
+        if (!file) return file.error();
+        os::MakeWritable(file->get());
+        access |= FILE_APPEND_DATA;
+    }
+    auto file = os::OpenInside(folder, name, "read " + path, access, FILE_SHARE_READ,
+                               FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
+    if (!file) return file.error();
+    File held{.listed = listed ? *listed : Listed{}, .path = path, .staged = true, .file = {}, .hash = {}};
+    // Unchecked where the list is empty.
+    if (!listed) held.checked = true;
+    return Hold(std::move(held), file->release());
+}
+
+std::optional<os::Failure> Check::Hold(File file, HANDLE handle) {
+    os::UniqueFile held(handle);
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) return Unreadable(listed, GetLastError());
+    if (!GetFileInformationByHandle(handle, &information))
+        return Unreadable(file.path, file.staged, GetLastError());
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Changed(listed, "is a folder, not the file that was shipped");
-    if ((static_cast<unsigned long long>(information.nFileSizeHigh) << 32 | information.nFileSizeLow) !=
-        listed.size)
-        return Changed(listed, "is not the file that was shipped");
-    files_.push_back({.listed = listed, .file = std::move(file), .hash = {}});
-    total_ += listed.size;
+        return Changed(file.listed, "is a folder, not the file that was shipped");
+    if (!file.checked && (static_cast<unsigned long long>(information.nFileSizeHigh) << 32 |
+                          information.nFileSizeLow) != file.listed.size)
+        return Changed(file.listed, "is not the file that was shipped");
+    file.file = std::move(held);
+    if (!file.checked) total_ += file.listed.size;
+    files_.push_back(std::move(file));
     return {};
 }
 
-std::optional<os::Failure> Check::Read(Held& file) {
+HANDLE Check::Held(std::string_view name) const {
+    for (const File& file : files_)
+        if (SamePath(file.staged ? NameOf(file.path) : file.listed.path, name)) return file.file.get();
+    return nullptr;
+}
+
+std::optional<os::Failure> Check::Read(File& file) {
     if (!file.hash) {
         auto hash = os::Sha256::Start();
         if (!hash) return hash.error();
@@ -72,9 +138,9 @@ std::optional<os::Failure> Check::Read(Held& file) {
     auto wanted = DWORD(std::min<unsigned long long>(kSlice, file.listed.size - file.read));
     DWORD got = 0;
     if (wanted && !ReadFile(file.file.get(), buffer_.data(), wanted, &got, nullptr))
-        return Unreadable(file.listed, GetLastError());
+        return Unreadable(file.path, file.staged, GetLastError());
     // Held without write sharing, the file cannot end early; a reader that says so is wrong.
-    if (got != wanted) return Unreadable(file.listed, ERROR_HANDLE_EOF);
+    if (got != wanted) return Unreadable(file.path, file.staged, ERROR_HANDLE_EOF);
     if (auto failure = file.hash->Add(std::span(buffer_.data(), got))) return failure;
     file.read += got;
     checked_ += got;
@@ -91,7 +157,7 @@ void Check::Advance() {
 }
 
 std::optional<os::Failure> Check::CheckNow(std::string_view name) {
-    for (Held& file : files_)
+    for (File& file : files_)
         if (SamePath(file.listed.path, name))
             while (!file.checked)
                 if (auto failure = Read(file)) return failure;

@@ -1,13 +1,16 @@
 #pragma once
-// The medium's files checked against this program's list (medium/list.h) before anything from the
-// medium runs or opens. Each file is opened once, by its path relative to the current folder (the
-// medium's root), and held from then on without write or delete sharing: what was checked is what
-// the copy script reads and what the shell starts, since nobody can change, replace or remove it,
-// nor rename a folder above it, while it is held. Files the list does not name are not looked at.
+// Files checked against this program's list (medium/list.h) before anything runs or opens from
+// them: the medium's own, by their paths relative to the current folder (the medium's root), and
+// the copies that the copy script made in the staging folder, by their names. Each file is opened
+// once and held from then on without write or delete sharing: what was checked is what the copy
+// script reads and what the shell starts, since nobody can change, replace or remove it, nor
+// rename a folder above it, while it is held.
 #include "medium/list.h"
 #include "os/failure.h"
 #include "os/handles.h"
 #include "os/hash.h"
+
+#include <string>
 
 #include <cstddef>
 #include <functional>
@@ -29,6 +32,15 @@ public:
     // The same for the one listed file of that name (letter case aside); nothing when the list
     // does not name it.
     static os::Result<Check> OpenOne(const List& list, std::string_view name);
+    // Opens and holds every file in the folder held, each looked up there: each must be a listed
+    // file of the same name (the last part of its path) and size, and is checked against that
+    // one. A folder, or a file the list does not name, is a failure naming it. The file named
+    // `appendable`, where there is one, is held for appending as well, writable. With an empty
+    // list nothing is checked, and only that file is held.
+    static os::Result<Check> OpenStaged(const List& list, HANDLE folder, const std::string& folderPath,
+                                        std::string_view appendable);
+    // The held file of that name (a listed path, or a name in the folder), or null.
+    HANDLE Held(std::string_view name) const;
 
     // Checks the held file of that name whole, now.
     std::optional<os::Failure> CheckNow(std::string_view name);
@@ -44,8 +56,11 @@ public:
     unsigned long long Total() const { return total_; }
 
 private:
-    struct Held {
+    struct File {
         Listed listed;
+        // Its listed path on the medium, its full path in a folder.
+        std::string path;
+        bool staged = false;
         os::UniqueFile file;
         // Started at the file's first slice.
         std::optional<os::Sha256> hash;
@@ -54,11 +69,15 @@ private:
     };
     Check() = default;
     std::optional<os::Failure> Add(const Listed& listed);
-    std::optional<os::Failure> Read(Held& file);
+    std::optional<os::Failure> AddStaged(const List& list, HANDLE folder, const std::string& folderPath,
+                                         const std::wstring& name, bool appendable);
+    // Holds the file opened, once it is known to be the listed one's size.
+    std::optional<os::Failure> Hold(File file, HANDLE handle);
+    std::optional<os::Failure> Read(File& file);
     // Skips to the next file not checked yet.
     void Advance();
 
-    std::vector<Held> files_;
+    std::vector<File> files_;
     size_t next_ = 0;
     unsigned long long checked_ = 0, total_ = 0;
     std::vector<std::byte> buffer_;

@@ -33,17 +33,6 @@ std::optional<DWORD> ClearReadOnly(HANDLE handle) {
     return std::nullopt;
 }
 
-// Opens the name itself, a link rather than what it leads to, with the given access besides, and
-// clears its read-only attribute. Empty when it cannot be opened.
-UniqueFile OpenWritable(const std::wstring& path, DWORD access, DWORD share, DWORD flags) {
-    HANDLE handle = CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share,
-                                nullptr, OPEN_EXISTING, flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return {};
-    UniqueFile file(handle);
-    ClearReadOnly(handle);
-    return file;
-}
-
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool Gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
@@ -98,45 +87,42 @@ std::optional<Failure> Delete(HANDLE item, const std::string& path) {
 constexpr ACCESS_MASK kRemoval = DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 constexpr DWORD kShareAllButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// One name inside the folder held, looked up there and nowhere else: no name above it is read
-// again, so no link put on the way since can lead elsewhere. The name itself, a link rather than
-// what it leads to. Backup intent: with the backup and restore rights enabled, whatever its list.
-Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const std::string& path,
-                              ACCESS_MASK access, DWORD share, ULONG options = 0) {
+} // namespace
+
+Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, std::string_view action,
+                              ACCESS_MASK access, DWORD share, ULONG options, ULONG disposition) {
     UNICODE_STRING relative{USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
                             const_cast<wchar_t*>(name.data())};
     OBJECT_ATTRIBUTES attributes{};
     InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, folder, nullptr);
     IO_STATUS_BLOCK status{};
     HANDLE handle = nullptr;
-    NTSTATUS result = NtCreateFile(
-        &handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, share, FILE_OPEN,
-        options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT,
-        nullptr, 0);
-    if (result < 0) return std::unexpected(SystemFailure("remove " + path, RtlNtStatusToDosError(result)));
+    NTSTATUS result = NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                   FILE_ATTRIBUTE_NORMAL, share, disposition,
+                                   options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
+                                       FILE_SYNCHRONOUS_IO_NONALERT,
+                                   nullptr, 0);
+    if (result < 0) return std::unexpected(SystemFailure(action, RtlNtStatusToDosError(result)));
     return UniqueFile(handle);
 }
 
-struct Entry {
-    std::wstring name;
-    bool link;
-};
-
-// What the folder held holds, read through its handle. FileIdBothDirectoryInfo: Windows 7 has no
-// other directory class here.
+// FileIdBothDirectoryInfo: Windows 7 has no other directory class here.
 Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path) {
+    // Through a handle of its own, the folder itself (an empty name relative to it): Wine lists a
+    // folder once for each handle, and a listing after a change would show it as it was.
+    auto listing = OpenInside(folder, L"", "read " + Narrow(path), FILE_LIST_DIRECTORY,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_DIRECTORY_FILE);
+    if (!listing) return std::unexpected(listing.error());
     std::vector<Entry> entries;
     std::vector<LONGLONG> buffer(8 * 1024); // aligned as the entries need
     FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
-    while (
-        GetFileInformationByHandleEx(folder, next, buffer.data(), DWORD(buffer.size() * sizeof(LONGLONG)))) {
+    while (GetFileInformationByHandleEx(listing->get(), next, buffer.data(),
+                                        DWORD(buffer.size() * sizeof(LONGLONG)))) {
         next = FileIdBothDirectoryInfo;
         for (auto entry = reinterpret_cast<const BYTE*>(buffer.data());;) {
             const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(entry);
             std::wstring_view name(found.FileName, found.FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..")
-                entries.push_back(
-                    {std::wstring(name), bool(found.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)});
+            if (name != L"." && name != L"..") entries.push_back({std::wstring(name), found.FileAttributes});
             if (!found.NextEntryOffset) break;
             entry += found.NextEntryOffset;
         }
@@ -144,6 +130,8 @@ Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path) {
     if (GetLastError() != ERROR_NO_MORE_FILES) return std::unexpected(LastFailure("read " + Narrow(path)));
     return entries;
 }
+
+namespace {
 
 // The attributes of what the handle holds. Asked of the handle, never of the name, which someone
 // else may have given to a link since.
@@ -158,28 +146,43 @@ Result<DWORD> Attributes(HANDLE item, const std::wstring& path) {
 // one that was seen as a link before it was opened, too, whatever its handle says (Wine follows
 // its links, even when asked not to).
 std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, bool seenAsLink,
+                                  const WalkSeam& seam);
+
+// Everything in the folder held, each thing looked up in it.
+std::optional<Failure> RemoveInside(HANDLE folder, const std::wstring& path, const WalkSeam& seam) {
+    auto entries = ReadFolder(folder, path);
+    if (!entries) return entries.error();
+    for (const Entry& entry : *entries) {
+        std::wstring inside = path + L"\\" + entry.name;
+        // A name that went since the folder was read is a failure too: someone else is at work
+        // in it.
+        auto child =
+            OpenInside(folder, entry.name, "remove " + Narrow(inside), kRemoval, kShareAllButDeletion);
+        if (!child) return child.error();
+        if (auto failure = RemoveHeld(std::move(*child), inside, entry.Link(), seam)) return failure;
+        if (seam) seam(inside);
+    }
+    return {};
+}
+
+std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, bool seenAsLink,
                                   const WalkSeam& seam) {
     auto attributes = Attributes(item.get(), path);
     if (!attributes) return attributes.error();
     const bool link = seenAsLink || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) && !link) {
-        auto entries = ReadFolder(item.get(), path);
-        if (!entries) return entries.error();
-        for (const Entry& entry : *entries) {
-            std::wstring inside = path + L"\\" + entry.name;
-            // A name that went since the folder was read is a failure too: someone else is at work
-            // in it.
-            auto child = OpenInside(item.get(), entry.name, Narrow(inside), kRemoval, kShareAllButDeletion);
-            if (!child) return child.error();
-            if (auto failure = RemoveHeld(std::move(*child), inside, entry.link, seam)) return failure;
-            if (seam) seam(inside);
-        }
-    }
+    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
+        if (auto failure = RemoveInside(item.get(), path, seam)) return failure;
     // A link opened as itself goes as itself, never what it leads to; read-only, it would not go
     // at all. Its attributes are touched only where the handle holds the link itself.
-    if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Delete(item.get(), Narrow(path));
-    if (!MarkForDeletion(item.get())) return LastFailure("remove " + Narrow(path));
-    return {};
+    std::optional<Failure> failure;
+    if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        failure = Delete(item.get(), Narrow(path));
+    else if (!MarkForDeletion(item.get()))
+        failure = LastFailure("remove " + Narrow(path));
+    // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
+    if (failure && failure->Code() == ERROR_ACCESS_DENIED && !(*attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SystemFailure("remove " + Narrow(path), ERROR_SHARING_VIOLATION);
+    return failure;
 }
 
 } // namespace
@@ -193,26 +196,15 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-std::optional<Failure> RemoveFile(HANDLE folder, const std::string& name, const std::string& path) {
-    const std::wstring wide = Widen(name);
-    auto file = OpenInside(folder, wide, path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                           kShareAll, FILE_NON_DIRECTORY_FILE);
-    if (!file) return Gone(file.error().Code()) ? std::nullopt : std::optional(file.error());
-    if (auto failure = Delete(file->get(), path)) {
-        // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
-        if (failure->Code() != ERROR_ACCESS_DENIED) return failure;
-        return SystemFailure("remove " + path, ERROR_SHARING_VIOLATION);
-    }
-    file->reset();
-    // A program that had it open, sharing its deletion, keeps the name until it lets go.
-    auto still = OpenInside(folder, wide, path, FILE_READ_ATTRIBUTES, kShareAll);
-    if (!still && Gone(still.error().Code())) return {};
-    return SystemFailure("remove " + path, ERROR_SHARING_VIOLATION);
-}
-
-void RemoveFolder(const std::string& path) {
-    if (UniqueFile folder = OpenWritable(Widen(path), DELETE, kShareAll, FILE_FLAG_BACKUP_SEMANTICS))
-        MarkForDeletion(folder.get());
+std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path) {
+    const std::wstring wide = Widen(path);
+    if (auto failure = RemoveInside(folder, wide, {})) return failure;
+    // A program that had a file open, sharing its deletion, keeps the name until it lets go.
+    auto left = ReadFolder(folder, wide);
+    if (!left) return left.error();
+    if (!left->empty())
+        return SystemFailure("remove " + path + "\\" + Narrow(left->front().name), ERROR_SHARING_VIOLATION);
+    return {};
 }
 
 std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam) {
@@ -242,6 +234,6 @@ std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam)
     return RemoveHeld(std::move(root), name, link, seam);
 }
 
-void MakeWritable(const std::string& path) { OpenWritable(Widen(path), 0, kShareAll, 0); }
+void MakeWritable(HANDLE file) { ClearReadOnly(file); }
 
 } // namespace os

@@ -11,19 +11,20 @@
 
 namespace staging {
 
-const std::array<const char*, 24> kLeftovers = {
-    "Answer.ini",    "DISCPLAY.INF", "welcome.exe",   "fillstage.bat", "DRVSET16.DLL",  "DRVSET32.dll",
-    "modemport.inf", "pack1.cab",    "pack1.hdr",     "pack2.cab",     "brand.bmp",     "brand.ico",
-    "firm.ico",      "panel.ini",    "LINECHECK.INI", "engine.ex_",    "catalog.bin",   "Install.exe",
-    "script.inx",    "toolbox.exe",  "handbook.pdf",  "booklet_a.pdf", "booklet_b.pdf", "readerkit.exe",
-};
-
 namespace {
 
 // The folder itself: without the final backslash, which would name what a link leads to.
 std::string Itself() {
     std::string_view folder = kFolder;
     return std::string(folder.substr(0, folder.size() - 1));
+}
+
+// The path a failure to remove names: "Could not remove PATH:\nreason".
+std::string InUse(std::string_view failure) {
+    std::string_view path = failure.substr(0, failure.find(":\n"));
+    if (path.starts_with("Could not remove "))
+        path.remove_prefix(std::string_view("Could not remove ").size());
+    return std::string(path);
 }
 
 } // namespace
@@ -52,34 +53,16 @@ os::Result<Hold> Hold::Open() {
             os::Failure(std::string("The staging folder ") + kFolder +
                         " is a link to another place, not a folder of its own. Nothing was deleted or "
                         "started there. Remove the link and start the installation again."));
+    // Asked of the handle: a file in its place, a hard link to one kept elsewhere say, is no folder
+    // to make private or empty.
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &kind, sizeof kind))
+        return std::unexpected(os::LastFailure(std::string("read the staging folder ") + kFolder));
+    if (!(kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(os::Failure(std::string("The staging folder ") + kFolder +
+                                           " is a file, not a folder. Nothing was deleted or started there. "
+                                           "Remove the file and start the installation again."));
     return held;
-}
-
-std::optional<os::Failure> Clean() {
-    {
-        auto folder = Hold::Open();
-        if (!folder) return folder.error();
-        // A missing folder has nothing to clean, and one made from now on is not ours to clean.
-        if (folder->Missing()) return {};
-        // One delete per name and no search: only what we know we put there goes.
-        std::optional<os::Failure> first;
-        for (const char* name : kLeftovers) {
-            std::string path = std::string(kFolder) + name;
-            auto failure = os::RemoveFile(folder->Handle(), name, path);
-            if (!failure || first) continue;
-            // The copy script would write into it, or the setup program run what another program
-            // can still change.
-            if (failure->Code() == ERROR_SHARING_VIOLATION || failure->Code() == ERROR_LOCK_VIOLATION)
-                first =
-                    os::Failure(path + " is in use by another program: close it and start the installation "
-                                       "again. Nothing was started.");
-            else
-                first = os::Failure(std::string(failure->what()) + "\nNothing was started.");
-        }
-        if (first) return first;
-    }
-    os::RemoveFolder(Itself());
-    return {};
 }
 
 os::Result<Hold> MakeFolder() {
@@ -90,15 +73,25 @@ os::Result<Hold> MakeFolder() {
     if (held->Missing())
         return std::unexpected(
             os::SystemFailure(std::string("make the staging folder ") + kFolder, ERROR_FILE_NOT_FOUND));
-    if (*made) return held;
-    auto ours = os::OwnedByUs(held->Handle());
-    if (!ours) return std::unexpected(ours.error());
-    if (!*ours)
-        return std::unexpected(os::Failure(
-            std::string("The staging folder ") + kFolder +
-            " belongs to another user of this computer, who could change the installation files "
-            "in it. Nothing was started. Have the folder removed and start the installation again."));
-    if (auto failure = os::MakePrivate(Itself())) return std::unexpected(*failure);
+    if (!*made) {
+        auto ours = os::OwnedByUs(held->Handle());
+        if (!ours) return std::unexpected(ours.error());
+        if (!*ours)
+            return std::unexpected(os::Failure(
+                std::string("The staging folder ") + kFolder +
+                " belongs to another user of this computer, who could change the installation files "
+                "in it. Nothing was started. Have the folder removed and start the installation again."));
+        if (auto failure = os::MakePrivate(Itself())) return std::unexpected(*failure);
+    }
+    if (auto failure = os::EmptyFolder(held->Handle(), Itself())) {
+        // The copy script would write beside it, or the setup program run what another program
+        // can still change.
+        if (failure->Code() == ERROR_SHARING_VIOLATION || failure->Code() == ERROR_LOCK_VIOLATION)
+            return std::unexpected(os::Failure(InUse(failure->what()) +
+                                               " is in use by another program: close it and start the "
+                                               "installation again. Nothing was started."));
+        return std::unexpected(os::Failure(std::string(failure->what()) + "\nNothing was started."));
+    }
     return held;
 }
 
@@ -163,19 +156,39 @@ std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait&
     return {};
 }
 
-std::optional<os::Failure> Preparation::Start(const medium::List& list) {
-    auto check = medium::Check::Open(list);
-    if (!check) return os::Failure(std::string(check.error().what()) + " " + medium::kInstallAgain);
+std::optional<os::Failure> Preparation::Aside(os::Worker::Work work, const Wait& wait,
+                                              const std::function<void()>& meanwhile) {
+    auto worker = os::Worker::Start(std::move(work));
+    if (!worker) return worker.error();
+    worker_.emplace(std::move(*worker));
+    while (!wait(worker_->Thread(), std::chrono::milliseconds(100)))
+        if (meanwhile) meanwhile();
+    auto outcome = worker_->Outcome();
+    worker_.reset();
+    return outcome;
+}
+
+std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wait& wait) {
+    list_ = list;
     // Its name without ".\\", as the list names it.
-    if (auto failure = check->CheckNow(std::string_view(kCopyScript).substr(2)))
-        return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
-    medium_ = std::move(*check);
-    if (auto refusal = Clean()) return refusal;
-    auto folder = MakeFolder();
-    if (!folder) return folder.error();
-    folder_ = std::move(*folder);
-    // Without the copy script there is nothing to install from.
+    const std::string script(std::string_view(kCopyScript).substr(2));
+    auto opened = Aside(
+        [&]() -> std::optional<os::Failure> {
+            auto check = medium::Check::Open(list_);
+            if (!check) return os::Failure(std::string(check.error().what()) + " " + medium::kInstallAgain);
+            if (auto failure = check->CheckNow(script))
+                return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+            medium_ = std::move(*check);
+            auto folder = MakeFolder();
+            if (!folder) return folder.error();
+            folder_ = std::move(*folder);
+            return {};
+        },
+        wait, {});
+    if (opened) return opened;
+    // Here, not on the worker: Cancel, on this thread, ends it.
     auto copy = StartCopyScript();
+    // Without the copy script there is nothing to install from.
     if (!copy) return copy.error();
     copy_ = std::move(*copy);
     return {};
@@ -183,25 +196,12 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list) {
 
 void Preparation::Cancel() {
     if (copy_) copy_->End();
+    if (worker_) worker_->CancelRead();
 }
 
 std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress& progress) {
     auto start = std::chrono::steady_clock::now();
-    std::chrono::milliseconds bound = kCopyTimeBound;
-    if (!medium_->Done()) {
-        progress(medium_->Checked(), medium_->Total());
-        if (auto failure = medium_->Finish([&] {
-                progress(medium_->Checked(), medium_->Total());
-                wait(nullptr, std::chrono::milliseconds(0));
-            })) {
-            copy_->End();
-            return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
-        }
-        bound = std::max(
-            bound - std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start),
-            std::chrono::milliseconds(0));
-    }
-    if (!wait(copy_->Process(), bound)) {
+    if (!wait(copy_->Process(), kCopyTimeBound)) {
         copy_->End();
         return os::Failure(std::string("The copy script ") + kCopyScript + " did not finish within " +
                            std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
@@ -211,10 +211,63 @@ std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress&
                            std::to_string(status) + ", so the installation files in " + kFolder +
                            " may be incomplete. The installation stops.");
     copy_->Release();
+    // The copy script has read what it copies; the copies are what is checked from now on.
+    medium_.reset();
+    if (auto failure = CheckFolder(wait, progress)) return failure;
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
         wait(nullptr, std::chrono::ceil<std::chrono::milliseconds>(kLeastCopyTime - waited));
     return {};
+}
+
+std::optional<os::Failure> Preparation::Resume(const medium::List& list, const Wait& wait) {
+    list_ = list;
+    auto folder = Hold::Open();
+    if (!folder) return folder.error();
+    if (folder->Missing())
+        return os::SystemFailure(std::string("open the staging folder ") + kFolder, ERROR_PATH_NOT_FOUND);
+    folder_ = std::move(*folder);
+    return CheckFolder(wait, {});
+}
+
+std::optional<os::Failure> Preparation::CheckFolder(const Wait& wait, const Progress& progress) {
+    auto open = [&]() -> std::optional<os::Failure> {
+        auto check =
+            medium::Check::OpenStaged(list_, folder_->Handle(), Itself(), answerfile::kAnswerFileName);
+        if (!check) return check.error();
+        staged_ = std::move(*check);
+        total_ = staged_->Total();
+        return staged_->Finish([&] { checked_ = staged_->Checked(); });
+    };
+    // Only the counts cross from the worker while it runs.
+    auto failure = Aside(open, wait, [&] {
+        if (total_ && progress) progress(checked_, total_);
+    });
+    if (failure) return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+    return {};
+}
+
+std::optional<os::Failure> Preparation::HandOver(answerfile::DriverKind kind,
+                                                 const answerfile::LineSettings& settings) {
+    const std::string folder = kFolder;
+    const std::string answers = folder + answerfile::kAnswerFileName;
+    os::UniqueFile made;
+    HANDLE file = staged_ ? staged_->Held(answerfile::kAnswerFileName) : nullptr;
+    if (!file) {
+        // Made in the folder held, new: nothing else can have put it there since the check.
+        auto created = os::OpenInside(folder_->Handle(), os::Widen(answerfile::kAnswerFileName),
+                                      "write " + answers, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
+                                      FILE_NON_DIRECTORY_FILE, FILE_CREATE);
+        if (!created) return created.error();
+        made = std::move(*created);
+        file = made.get();
+    }
+    // A setup program started without its answers would install the wrong line.
+    if (auto failure = answerfile::Append(file, answers, kind, settings)) return failure;
+    auto started = os::Start(folder + answerfile::kSetupProgramName);
+    staged_.reset();
+    folder_.reset();
+    return started;
 }
 
 } // namespace staging

@@ -1,12 +1,15 @@
 #pragma once
-// The fixed staging folder on the local disk that the installation runs from: its clean-up before
-// each installation, and its preparation, in which the copy script fills it again.
+// The fixed staging folder on the local disk that the installation runs from: its preparation, in
+// which it is emptied and the copy script fills it again, the check of what the copy script put
+// there, and the hand-over to the setup program.
+#include "answerfile/answerfile.h"
 #include "medium/check.h"
 #include "os/failure.h"
 #include "os/handles.h"
 #include "os/script.h"
+#include "os/worker.h"
 
-#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -17,9 +20,6 @@ namespace staging {
 inline constexpr const char* kFolder = "C:\\dsl_tmp\\";
 // Relative to the current folder, the installation package's.
 inline constexpr const char* kCopyScript = ".\\fillstage.bat";
-
-// What a previous run may have left in the folder, deleted in this order.
-extern const std::array<const char*, 24> kLeftovers;
 
 // The copy script has at least the time the preparation message has always given it, and on
 // slow media as long as it takes, up to a bound.
@@ -32,8 +32,8 @@ inline constexpr std::chrono::minutes kCopyTimeBound{10};
 // is refused.
 class Hold {
 public:
-    // Holds the folder, or tells why the program must not work in it: it is a link, or this
-    // account may not open it. A folder that is not there gives a hold of nothing.
+    // Holds the folder, or tells why the program must not work in it: it is a link or a file, or
+    // this account may not open it. A folder that is not there gives a hold of nothing.
     static os::Result<Hold> Open();
     HANDLE Handle() const { return folder_.get(); }
     // The folder is not there, so there is nothing to hold.
@@ -44,15 +44,11 @@ private:
     os::UniqueFile folder_;
 };
 
-// Deletes every leftover and then the folder itself, if that left it empty. A name that is not
-// there is no failure, but one that stays (another program holds it open) is, once all the others
-// are gone. A folder that must not be touched is refused, with nothing deleted.
-std::optional<os::Failure> Clean();
-
-// Makes the folder after the clean-up, with an access list that lets only the user,
-// Administrators and SYSTEM change it. A folder the clean-up left (it holds what the list does not
-// name) gets the same list when one of them owns it, and is refused otherwise. The hold keeps the
-// folder from then on: it is to live until the setup program has started.
+// Makes the folder, with an access list that lets only the user, Administrators and SYSTEM
+// change it, and holds it. A folder already there gets the same list when one of them owns it,
+// and is refused otherwise. Then empties it whole: an earlier installation's files would lie
+// beside the new ones, where the setup program could take them for its own. A thing inside that
+// another program holds open is named, and nothing is started.
 os::Result<Hold> MakeFolder();
 
 // Starts the copy script, without a window.
@@ -80,30 +76,48 @@ inline constexpr unsigned long kElevationRequired = 740;
 using Wait = std::function<bool(HANDLE, std::chrono::milliseconds)>;
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait);
 
-// The whole preparation of the folder for one installation: started once, then waited on. Where
-// this program carries the list of the medium's files, nothing from the medium runs before it
-// was checked: the copy script before it starts, the files it copies while it runs.
+// The whole preparation of the folder for one installation: started once, waited on, then handed
+// over to the setup program. Where this program carries the list of the medium's files, nothing
+// runs that was not checked: the copy script before it starts, and every file in the folder once
+// it has ended. Every open and read of those files runs on a worker, while the given wait serves
+// the user.
 class Preparation {
 public:
-    // Checks the copy script and holds every file of the medium's list (relative to the current
-    // folder, the medium's root), cleans the folder, makes it anew and holds it until the program
-    // ends, and starts the copy script to fill it. With an empty list nothing is checked.
-    std::optional<os::Failure> Start(const medium::List& list);
-    // Checks the rest of the medium's listed files in slices, telling progress how far it got
-    // after each, with a wait of no time between them to serve the user; then waits for the copy
-    // script with the given wait, which serves the user meanwhile: at least kLeastCopyTime from
-    // the start of Finish, at most kCopyTimeBound. A file that fails the check, or a script that
-    // did not end in time, ends the script with all it started; one that did not end well is a
-    // failure.
+    // Holds every file of the medium's list (relative to the current folder, the medium's root)
+    // with its listed size, checks the copy script and holds it until it ends, makes the folder
+    // anew, empty, holds it until the setup program has started, and starts the copy script to
+    // fill it. With an empty list nothing is checked.
+    std::optional<os::Failure> Start(const medium::List& list, const Wait& wait);
+    // Waits for the copy script with the given wait, which serves the user meanwhile: at least
+    // kLeastCopyTime from the start of Finish, at most kCopyTimeBound; a script that did not end
+    // in time is ended with all it started, and one that did not end well is a failure. Then
+    // checks the folder: every file in it must be a listed file of the same name, whole, telling
+    // progress how far it got every tenth of a second.
     using Progress = std::function<void(unsigned long long checked, unsigned long long total)>;
     std::optional<os::Failure> Finish(const Wait& wait, const Progress& progress);
-    // Ends the copy script, with all it started.
+    // Holds the folder as a copy script left it, and checks it as Finish does; for a configuration
+    // window shown on its own.
+    std::optional<os::Failure> Resume(const medium::List& list, const Wait& wait);
+    // Appends the answer file through the handle that checked it, or makes it new in the folder
+    // held, and starts the setup program there. The holds end then.
+    std::optional<os::Failure> HandOver(answerfile::DriverKind kind,
+                                        const answerfile::LineSettings& settings);
+    // Ends the copy script, with all it started, and asks the system to give up a read under way.
     void Cancel();
 
 private:
-    std::optional<medium::Check> medium_;
+    // The work on a worker, waited for with the wait; meanwhile is called every tenth of a second.
+    std::optional<os::Failure> Aside(os::Worker::Work work, const Wait& wait,
+                                     const std::function<void()>& meanwhile);
+    // What the copy script put in the folder, held, and checked where there is a list.
+    std::optional<os::Failure> CheckFolder(const Wait& wait, const Progress& progress);
+
+    medium::List list_;
+    std::optional<medium::Check> medium_, staged_;
     std::optional<Hold> folder_;
     std::optional<os::Script> copy_;
+    std::optional<os::Worker> worker_;
+    std::atomic<unsigned long long> checked_ = 0, total_ = 0;
 };
 
 } // namespace staging

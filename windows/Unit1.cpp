@@ -4,6 +4,7 @@
 #include "forms/registry.h"
 #include "os/process.h"
 #include "os/shell.h"
+#include "os/worker.h"
 #include "windows/Unit2.h"
 
 using namespace forms;
@@ -60,13 +61,19 @@ std::expected<medium::Check, std::string> Checked(const TForm& form, const char*
     if (!medium::Ships(*list, name))
         return std::unexpected("This installation CD was shipped without " + std::string(name) +
                                ", so none is used.");
-    auto check = medium::Check::OpenOne(*list, name);
-    if (!check) return failed(check.error());
-    if (check->Done()) return std::move(*check);
+    // On a worker: a CD that spun down, or a scratched sector, can take seconds to answer.
+    std::optional<medium::Check> check;
+    auto worker = os::Worker::Start([&]() -> std::optional<os::Failure> {
+        auto opened = medium::Check::OpenOne(*list, name);
+        if (!opened) return opened.error();
+        check = std::move(*opened);
+        return check->Finish([] {});
+    });
+    if (!worker) return failed(worker.error());
     EnableWindow(form.Handle(), FALSE);
-    auto failure = check->Finish([] { WaitServingMessages(nullptr, std::chrono::milliseconds(0)); });
+    while (!WaitServingMessages(worker->Thread(), std::chrono::milliseconds(100))) continue;
     EnableWindow(form.Handle(), TRUE);
-    if (failure) return failed(*failure);
+    if (auto failure = worker->Outcome()) return failed(*failure);
     return std::move(*check);
 }
 

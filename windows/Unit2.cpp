@@ -64,7 +64,7 @@ void RemoveFolderOfAnotherAccount(TForm& chooser) {
 
 // Empties the staging folder, has the copy script fill it again, and goes on to the
 // configuration window of the chosen kind. Every way out ends the program.
-[[noreturn]] void Prepare(TForm& chooser, TForm& configuration) {
+[[noreturn]] void Prepare(TForm& chooser, TConfigurationForm& configuration) {
     if (staging::LeftByAnotherAccount()) RemoveFolderOfAnotherAccount(chooser);
     // Lives until the program ends: it holds the folder until the setup program has started.
     staging::Preparation preparation;
@@ -73,13 +73,14 @@ void RemoveFolderOfAnotherAccount(TForm& chooser) {
         ShowError(list.error().what());
         os::Exit(1);
     }
-    if (auto failure = preparation.Start(*list)) {
+    // In sight for the whole preparation, with Cancel, while a slow disc is read: a second start
+    // has it to bring forward. It takes the driver type window's place before that hides, so the
+    // program is never without a window.
+    Form6->StartWaiting(chooser, [&preparation] { preparation.Cancel(); });
+    if (auto failure = preparation.Start(*list, WaitServingMessages)) {
         ShowError(failure->what());
         os::Exit(1);
     }
-    // In sight for the whole wait, with Cancel: a second start has it to bring forward. It takes
-    // the driver type window's place before that hides, so the program is never without a window.
-    Form6->StartWaiting(chooser, [&preparation] { preparation.Cancel(); });
     ShowMessage(
         " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
     auto progress = [](unsigned long long checked, unsigned long long total) {
@@ -89,7 +90,7 @@ void RemoveFolderOfAnotherAccount(TForm& chooser) {
         ShowError(failure->what());
         os::Exit(1);
     }
-    configuration.ShowModal(Form6);
+    configuration.ShowModalFor(preparation, Form6);
     os::Exit(1);
 }
 

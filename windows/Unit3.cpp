@@ -50,7 +50,7 @@ const ControlRow kLayout[] = {
 } // namespace
 
 TForm3::TForm3()
-    : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2"),
+    : TConfigurationForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2"),
       ComboBox1(*this, "ComboBox1") {
     OnClick("Button1", &TForm3::Button1Click);
     OnClick("Button2", &TForm3::Button2Click);
@@ -63,9 +63,7 @@ answerfile::Encapsulation TForm3::EncapsulationCode(std::string_view text) {
 void TForm3::Button1Click() {
     answerfile::LineSettings settings{UpDown1->Position(), UpDown2->Position(),
                                       EncapsulationCode(ComboBox1->Text())};
-    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::LAN, settings))
-        ShowError(failure->what());
-    os::Exit(1);
+    HandOver(answerfile::DriverKind::LAN, settings);
 }
 
 void TForm3::Button2Click() { os::Exit(1); }

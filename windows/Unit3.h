@@ -1,11 +1,12 @@
 #pragma once
 #include "answerfile/answerfile.h"
 #include "forms/form.h"
+#include "windows/configuration.h"
 
 #include <string_view>
 
 // The LAN (RFC 1483) line settings: VPI, VCI and encapsulation.
-class TForm3 : public forms::TForm {
+class TForm3 : public TConfigurationForm {
 public:
     TForm3();
     // The code the drop-down's text stands for: the first item that matches it exactly, else the

@@ -46,7 +46,7 @@ const ControlRow kLayout[] = {
 } // namespace
 
 TForm4::TForm4()
-    : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2"),
+    : TConfigurationForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2"),
       ComboBox1(*this, "ComboBox1") {
     OnClick("Button1", &TForm4::Button1Click);
     OnClick("Button2", &TForm4::Button2Click);
@@ -59,9 +59,7 @@ answerfile::Encapsulation TForm4::EncapsulationCode(std::string_view text) {
 void TForm4::Button1Click() {
     answerfile::LineSettings settings{UpDown1->Position(), UpDown2->Position(),
                                       EncapsulationCode(ComboBox1->Text())};
-    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoA, settings))
-        ShowError(failure->what());
-    os::Exit(1);
+    HandOver(answerfile::DriverKind::PPPoA, settings);
 }
 
 void TForm4::Button2Click() { os::Exit(1); }

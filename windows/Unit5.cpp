@@ -36,7 +36,7 @@ const ControlRow kLayout[] = {
 
 } // namespace
 
-TForm5::TForm5() : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2") {
+TForm5::TForm5() : TConfigurationForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*this, "UpDown2") {
     OnClick("Button1", &TForm5::Button1Click);
     OnClick("Button2", &TForm5::Button2Click);
 }
@@ -44,9 +44,7 @@ TForm5::TForm5() : TForm(kForm, kLayout), UpDown1(*this, "UpDown1"), UpDown2(*th
 void TForm5::Button1Click() {
     answerfile::LineSettings settings{UpDown1->Position(), UpDown2->Position(),
                                       answerfile::kPppoeEncapsulation};
-    if (auto failure = answerfile::WriteAndStartSetup(answerfile::DriverKind::PPPoE, settings))
-        ShowError(failure->what());
-    os::Exit(1);
+    HandOver(answerfile::DriverKind::PPPoE, settings);
 }
 
 void TForm5::Button2Click() { os::Exit(1); }

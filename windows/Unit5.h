@@ -1,8 +1,9 @@
 #pragma once
 #include "forms/form.h"
+#include "windows/configuration.h"
 
 // The PPPoE line settings: VPI and VCI.
-class TForm5 : public forms::TForm {
+class TForm5 : public TConfigurationForm {
 public:
     TForm5();
 

@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include "answerfile/answerfile.h"
+#include "answerfile/append.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 
@@ -63,7 +64,7 @@ TEST(SetupProgram, ReportsWhatItWouldInstallForEachKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         SetupCopy setup;
-        auto failure = answerfile::Append(setup.AnswerFile(), c.kind, c.settings);
+        auto failure = AppendTo(setup.AnswerFile(), c.kind, c.settings);
         ASSERT_FALSE(failure) << failure->what();
         Result run = setup.Report();
         EXPECT_EQ(run.status, 0u);
@@ -86,7 +87,7 @@ TEST(SetupProgram, SaysWhatItCannotUseAndFails) {
          "VCI=1,000 is not a whole number."},
         {"WAN encapsulation out of range",
          [](const std::string& path) {
-             answerfile::Append(path, DriverKind::PPPoA, {0, 35, {3}});
+             AppendTo(path, DriverKind::PPPoA, {0, 35, {3}});
          },
          "ENCAP=3 is out of range (0 to 2)."},
         {"no VPI key",

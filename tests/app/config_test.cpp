@@ -26,13 +26,6 @@ const std::filesystem::path& kStaging = staging_folder::kPath;
 // for the setup program.
 class ConfigWindow : public testing::TestWithParam<KindFacts> {
 protected:
-    ConfigWindow() {
-        staging_folder::Remove();
-        std::filesystem::create_directory(kStaging);
-        PlaceStub(kStaging.wstring() + L"\\", staging_folder::kSetupProgram.filename());
-    }
-    ~ConfigWindow() override { staging_folder::Remove(); }
-
     HWND Control(const wchar_t* className, int index = 0) { return rig::NthChild(window, className, index); }
     HWND VpiField() { return Control(L"Edit", 0); }
     HWND VciField() { return Control(L"Edit", 1); }
@@ -48,6 +41,18 @@ protected:
         SendMessageTimeoutW(field, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 5000, &result);
     }
 
+    // Made before the window starts, which takes the folder as it finds it and holds it; removed
+    // once the window's program has ended.
+    struct Staged {
+        Staged() {
+            staging_folder::Remove();
+            std::filesystem::create_directory(kStaging);
+            PlaceStub(kStaging.wstring() + L"\\", staging_folder::kSetupProgram.filename());
+        }
+        ~Staged() { staging_folder::Remove(); }
+        Staged(const Staged&) = delete;
+        Staged& operator=(const Staged&) = delete;
+    } staged;
     StartLog log;
     std::wstring package = NewPackageFolder();
     rig::Process program{rig::ProgramFolder() + L"window_host.exe", package, {}, GetParam().host};

@@ -30,7 +30,7 @@ using testing::StartsWith;
 
 const std::filesystem::path& kStaging = staging_folder::kPath;
 
-// What a previous run left: two listed names in other letter cases and one file of the user's.
+// What a previous run left: two of its files in other letter cases, and one more of any name.
 void Prefill() {
     std::filesystem::create_directory(kStaging);
     files::Write(kStaging / L"ANSWER.INI", "[Startup]\r\nstale=1");
@@ -116,8 +116,9 @@ TEST_P(FullPath, PreparesPausesConfiguresAndHandsOff) {
     HWND wait = program.WaitForWindow(L"TForm6");
     EXPECT_EQ(GetWindow(box, GW_OWNER), wait);
     EXPECT_FALSE(IsWindowVisible(chooser));
+    // Emptied whole: nothing of an earlier run lies beside what the copy script brings.
     EXPECT_FALSE(std::filesystem::exists(kStaging / L"pack1.cab"));
-    EXPECT_TRUE(std::filesystem::exists(kStaging / L"notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(kStaging / L"notes.txt"));
 
     auto ok = std::chrono::steady_clock::now();
     rig::Answer(box, IDOK);
@@ -165,8 +166,8 @@ TEST_F(DriverInstallation, TheWholePathTwiceInARowFromAReadOnlyPackage) {
         const rig::Process& copy = again ? *again : program;
         rig::Click(rig::Child(OpenChooser(copy), L"Button", L"PPPoA"));
         HWND box = copy.WaitForMessageBox();
-        // The copy script waits: nothing of the last run is left, only the user's own file.
-        EXPECT_EQ(Contents(kStaging), std::set<std::wstring>{L"notes.txt"});
+        // The copy script waits: nothing of the last run is left.
+        EXPECT_EQ(Contents(kStaging), std::set<std::wstring>{});
         rig::Answer(box, IDOK);
         files::Write(package + L"go", "");
         rig::Click(rig::Child(copy.WaitForWindow(L"TForm4", true, 30s), L"Button", L"Next"));
@@ -255,9 +256,10 @@ TEST_F(DriverInstallation, CancellingTheWaitEndsTheScriptAndTheProgramWithOneAnd
     }
 }
 
-// A listed file that another program holds open would be written into by the copy script, or
-// changed under the setup program: it is named, and nothing is started, the copy script least.
-TEST_F(DriverInstallation, AListedFileInUseIsNamedAndNothingIsStarted) {
+// A file that another program holds open would be written into by the copy script, or changed
+// under the setup program: it is named as the folder lists it, and nothing is started, the copy
+// script least.
+TEST_F(DriverInstallation, AFileInUseIsNamedAndNothingIsStarted) {
     WriteCopyScript(package, "echo ran> \"%~dp0ran\"\r\n");
     os::UniqueFile held(CreateFileW((kStaging / L"Pack1.CAB").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
@@ -265,7 +267,7 @@ TEST_F(DriverInstallation, AListedFileInUseIsNamedAndNothingIsStarted) {
     rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoE"));
     HWND box = program.WaitForMessageBox();
     EXPECT_EQ(rig::MessageText(box),
-              L"C:\\dsl_tmp\\pack1.cab is in use by another program: close it and start the "
+              L"C:\\dsl_tmp\\Pack1.CAB is in use by another program: close it and start the "
               L"installation again. Nothing was started.");
     rig::Answer(box, IDOK);
     EXPECT_EQ(program.WaitForExit(), 1u);
@@ -303,7 +305,7 @@ TEST_F(DriverInstallation, OnlyTheUserAdministratorsAndSystemMayChangeTheStaging
         rig::Access access = rig::ReadAccess(kStaging);
         EXPECT_TRUE(access.writers.contains(rig::UserSid()));
         for (const std::wstring& writer : access.writers) EXPECT_TRUE(allowed.contains(writer)) << writer;
-        EXPECT_EQ(std::filesystem::exists(kStaging / L"notes.txt"), leftover);
+        EXPECT_FALSE(std::filesystem::exists(kStaging / L"notes.txt"));
         rig::CloseThroughFrame(settings);
         EXPECT_EQ(copy.WaitForExit(), 1u);
     }

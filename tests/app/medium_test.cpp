@@ -55,7 +55,8 @@ protected:
 };
 
 // A damaged file stops the driver installation with one message naming it: found on opening, before
-// the copy script starts, or while the copy script runs, after the preparation message. Nothing
+// the copy script starts, or in what the copy script put in the staging folder, after the
+// preparation message. Nothing
 // more starts, nothing of the copy script is left running, no answer file is written and the
 // program ends with 1.
 TEST_F(OnTheMedium, AFileThatFailsTheCheckStopsTheDriverInstallationNamingIt) {
@@ -78,6 +79,14 @@ TEST_F(OnTheMedium, AFileThatFailsTheCheckStopsTheDriverInstallationNamingIt) {
              return os::UniqueFile();
          },
          false, kDamaged + L"fillstage.bat is not the file that was shipped." + kInstallAgain},
+        // On a writable copy of the package: the copy script takes driver\*.*, and the setup
+        // program would load the DLL from beside itself.
+        {"a DLL put beside the setup program",
+         [](const fs::path& root) {
+             files::Write(root / L"driver" / L"version.dll", "MZ");
+             return os::UniqueFile();
+         },
+         true, kDamaged + L"C:\\dsl_tmp\\version.dll is not a file that was shipped." + kInstallAgain},
         {"a file missing",
          [](const fs::path& root) {
              fs::remove(root / L"driver" / L"install.exe");

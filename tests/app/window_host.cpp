@@ -1,7 +1,9 @@
 // Shows one configuration window on its own (argument 3, 4 or 5), modally, as the driver type
-// window does after its preparation. Its buttons end the program; if the window is closed
-// instead, the host ends with a status of its own, so that no test takes it for the program's.
+// window does after its preparation, over the staging folder as the test laid it out. Its buttons
+// end the program; if the window is closed instead, the host ends with a status of its own, so
+// that no test takes it for the program's.
 #include "forms/application.h"
+#include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -21,9 +23,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     // All six, as the program makes them, so that the one shown is not the main window there either.
     CreateWindows();
     std::wstring_view which = commandLine;
-    forms::TForm* form = which == L"3"   ? static_cast<forms::TForm*>(Form3)
-                         : which == L"4" ? static_cast<forms::TForm*>(Form4)
-                                         : static_cast<forms::TForm*>(Form5);
-    form->ShowModal();
+    TConfigurationForm* form = which == L"3"   ? static_cast<TConfigurationForm*>(Form3)
+                               : which == L"4" ? static_cast<TConfigurationForm*>(Form4)
+                                               : static_cast<TConfigurationForm*>(Form5);
+    staging::Preparation preparation;
+    if (auto failure = preparation.Resume({}, forms::WaitServingMessages)) {
+        forms::ShowError(failure->what());
+        return 1;
+    }
+    form->ShowModalFor(preparation, nullptr);
     return kHostStatus;
 }

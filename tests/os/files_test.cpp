@@ -1,5 +1,5 @@
-// Removing a file through a handle: what goes, what is no failure, and what stays; and a tree
-// that another account can still change, as an administrator removes it.
+// Emptying a folder held: what goes and what stays; and a tree that another account can still
+// change, as an administrator removes it.
 #include "os/files.h"
 
 #include "os/handles.h"
@@ -29,36 +29,24 @@ os::UniqueFile Held(const std::wstring& folder) {
     return held;
 }
 
-TEST(RemoveFile, AReadOnlyFileGoesAndAMissingNameIsNoFailure) {
-    const std::wstring folder = rig::MakeTempFolder(L"files_");
-    const struct {
-        const char* name;
-        const wchar_t* path; // relative to the folder
-        bool exists, readOnly;
-    } cases[] = {
-        {"a file", L"plain.txt", true, false},
-        {"a read-only file, as copied from a CD", L"cd.cab", true, true},
-        {"a missing name", L"missing.txt", false, false},
-        {"a name in a missing folder", L"missing\\file.txt", false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path path = folder + c.path;
-        if (c.exists) {
-            files::Write(path, "x");
-            if (c.readOnly) {
-                ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-            }
-        }
-        auto failure = os::RemoveFile(Held(folder).get(), rig::Ascii(c.path), path.string());
-        EXPECT_FALSE(failure) << failure->what();
-        EXPECT_FALSE(fs::exists(path));
-    }
+TEST(EmptyFolder, EverythingInsideGoesReadOnlyOrNotAndTheFolderStays) {
+    const fs::path folder = rig::MakeTempFolder(L"files_");
+    files::Write(folder / L"plain.txt", "x");
+    files::Write(folder / L"cd.cab", "x");
+    ASSERT_TRUE(SetFileAttributesW((folder / L"cd.cab").c_str(), FILE_ATTRIBUTE_READONLY));
+    fs::create_directories(folder / L"old" / L"deeper");
+    files::Write(folder / L"old" / L"deeper" / L"setup.dll", "x");
+    ASSERT_TRUE(SetFileAttributesW((folder / L"old").c_str(), FILE_ATTRIBUTE_READONLY));
+
+    auto failure = os::EmptyFolder(Held(folder.wstring()).get(), folder.string());
+    EXPECT_FALSE(failure) << failure->what();
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // A file that another program holds open stays while it does, whether that program shares its
 // deletion or not; with deletion shared it goes once the program lets go.
-TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
+TEST(EmptyFolder, AFileHeldOpenFailsWithASharingViolation) {
     const std::wstring folder = rig::MakeTempFolder(L"files_");
     for (DWORD sharing : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
         const bool deletionShared = sharing & FILE_SHARE_DELETE;
@@ -69,7 +57,7 @@ TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
             CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held->get(), INVALID_HANDLE_VALUE);
 
-        auto failure = os::RemoveFile(Held(folder).get(), "held.txt", path.string());
+        auto failure = os::EmptyFolder(Held(folder).get(), rig::Ascii(folder.substr(0, folder.size() - 1)));
         ASSERT_TRUE(failure) << "no failure reported";
         EXPECT_EQ(failure->Code(), unsigned(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + path.string() + ":\n", 0), 0u)
@@ -81,10 +69,10 @@ TEST(RemoveFile, AFileHeldOpenFailsWithASharingViolation) {
     }
 }
 
-// The name is looked up in the folder held: one that was made a link to another folder since it
+// The names are looked up in the folder held: one that was made a link to another folder since it
 // was opened (emptied and made a mount point; under Wine replaced) leads nowhere, and the file of
 // that name in the other folder stays.
-TEST(RemoveFile, AHeldFolderMadeALinkSinceLeadsNowhere) {
+TEST(EmptyFolder, AHeldFolderMadeALinkSinceLeadsNowhere) {
     const std::wstring temp = rig::MakeTempFolder(L"files_");
     const fs::path folder = temp + L"staging", elsewhere = temp + L"elsewhere";
     for (const fs::path& each : {folder, elsewhere}) {
@@ -93,8 +81,7 @@ TEST(RemoveFile, AHeldFolderMadeALinkSinceLeadsNowhere) {
     }
     os::UniqueFile held = Held(folder.wstring());
     rig::FolderLink link(folder.wstring(), elsewhere.wstring(), rig::FolderLink::InPlace{});
-    auto failure = os::RemoveFile(held.get(), "pack1.cab", (folder / "pack1.cab").string());
-    EXPECT_FALSE(failure) << failure->what();
+    os::EmptyFolder(held.get(), folder.string());
     EXPECT_TRUE(fs::exists(elsewhere / "pack1.cab"));
 }
 
@@ -125,7 +112,7 @@ TEST(RemoveTree, AHeldFolderMadeALinkBetweenTwoEntriesLeadsTheWalkNowhere) {
 }
 
 // A hard link is a name of a file kept elsewhere: its attributes, owner and access list are that
-// file's. Removing the name, in a folder, in place of the walk's folder or as a listed leftover,
+// file's. Removing the name, in place of the walk's folder, below it or from a folder emptied,
 // must leave them all as they are: the read-only attribute (which the deletion must get past),
 // and the owner and list (which an administrator's walk takes from a folder). On Windows 10 1809
 // and later the name goes as it is; under Wine, as on earlier Windows, the attribute is cleared
@@ -142,10 +129,8 @@ TEST(RemoveTree, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         {"in the walk's folder's place", tree, [&] { return os::RemoveTree(tree.string()); }},
         {"in a folder below the walk's", tree / "old" / "pack1.cab",
          [&] { return os::RemoveTree(tree.string()); }},
-        {"a name removed from the folder held", tree / "pack1.cab",
-         [&] {
-             return os::RemoveFile(Held(tree.wstring()).get(), "pack1.cab", (tree / "pack1.cab").string());
-         }},
+        {"in the folder emptied", tree / "pack1.cab",
+         [&] { return os::EmptyFolder(Held(tree.wstring()).get(), tree.string()); }},
     };
     for (const auto& c : cases) {
         for (bool readOnly : {true, false}) {

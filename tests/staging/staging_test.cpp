@@ -1,4 +1,5 @@
 // The staging folder's clean-up and the copy script, against the real C:\dsl_tmp.
+#include "os/text.h"
 #include "staging/staging.h"
 
 #include "support/accounts.h"
@@ -36,46 +37,34 @@ protected:
     void TearDown() override { staging_folder::Remove(); }
 };
 
-TEST_F(Staging, CleanDeletesListedNamesInAnyCaseAndKeepsTheFolderOnlyForWhatIsLeft) {
-    // The list as another program might have cased it.
-    const std::vector<std::string> leftovers = {
-        "ANSWER.INI",    "discplay.inf", "WELCOME.EXE",   "FillStage.Bat", "drvset16.dll",  "drvset32.DLL",
-        "MODEMPORT.INF", "PACK1.CAB",    "Pack1.Hdr",     "PACK2.CAB",     "BRAND.BMP",     "Brand.Ico",
-        "FIRM.ICO",      "PANEL.INI",    "linecheck.ini", "ENGINE.EX_",    "CATALOG.BIN",   "install.EXE",
-        "SCRIPT.INX",    "TOOLBOX.EXE",  "HANDBOOK.PDF",  "BOOKLET_A.PDF", "BOOKLET_B.PDF", "ReaderKit.exe",
-    };
+// Whatever an earlier installation, or anyone, left in the folder goes: files of any name,
+// folders, read-only ones as copied from a CD; the folder stays, empty, held.
+TEST_F(Staging, MakeFolderEmptiesWhateverIsThere) {
     struct Case {
         const char* name;
-        const char* extra; // not on the list
-        bool isFolder;
-        bool readOnly; // the leftovers and the folder, as copied from a CD
+        bool exists, readOnly;
     };
     const Case cases[] = {
-        {"nothing else", nullptr, false, false},
-        {"an unlisted file", "notes.txt", false, false},
-        {"a subfolder", "old", true, false},
-        {"read-only, nothing else", nullptr, false, true},
-        {"read-only, and an unlisted read-only file", "notes.txt", false, true},
+        {"no folder yet", false, false},
+        {"files and folders left", true, false},
+        {"read-only, as copied from a CD", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::create_directory(kStaging);
-        for (const std::string& name : leftovers) std::ofstream(kStaging / name) << "x";
-        if (c.extra && c.isFolder) fs::create_directory(kStaging / c.extra);
-        if (c.extra && !c.isFolder) std::ofstream(kStaging / c.extra) << "x";
-        if (c.readOnly) {
-            files::MakeReadOnly(kStaging);
-            ASSERT_TRUE(SetFileAttributesW(kStaging.c_str(), FILE_ATTRIBUTE_READONLY));
+        if (c.exists) {
+            fs::create_directories(kStaging / "old" / "deeper");
+            for (const char* name : {"Answer.ini", "PACK1.CAB", "notes.txt", "version.dll"})
+                std::ofstream(kStaging / name) << "x";
+            std::ofstream(kStaging / "old" / "deeper" / "setup.dll") << "x";
+            if (c.readOnly) files::MakeReadOnly(kStaging);
         }
 
-        staging::Clean();
-
-        if (c.extra) {
-            EXPECT_EQ(Contents(kStaging), std::set<std::string>{c.extra});
-            // Only what is deleted is made writable.
-            EXPECT_EQ(files::IsReadOnly(kStaging / c.extra), c.readOnly);
-        } else {
-            EXPECT_FALSE(fs::exists(kStaging));
+        {
+            auto held = staging::MakeFolder();
+            ASSERT_TRUE(held) << held.error().what();
+            EXPECT_FALSE(held->Missing());
+            EXPECT_TRUE(fs::is_directory(kStaging));
+            EXPECT_EQ(Contents(kStaging), std::set<std::string>{});
         }
         staging_folder::Remove();
     }
@@ -95,15 +84,9 @@ TEST_F(Staging, AHeldFolderKeepsItsName) {
     fs::remove(moved);
 }
 
-TEST_F(Staging, CleanWithoutTheFolderCreatesNothing) {
-    auto failure = staging::Clean();
-    EXPECT_FALSE(failure) << failure->what();
-    EXPECT_FALSE(fs::exists(kStaging));
-}
-
-// A listed name that another program holds open stays: it is named, once every other listed name
-// has gone, whether that program shares its deletion (the name stays until it lets go) or not.
-TEST_F(Staging, CleanNamesAListedFileThatAnotherProgramHoldsOpen) {
+// A file that another program holds open stays: it is named, whether that program shares its
+// deletion (the name stays until it lets go) or not.
+TEST_F(Staging, MakeFolderNamesAFileThatAnotherProgramHoldsOpen) {
     for (DWORD sharing : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
         SCOPED_TRACE(sharing & FILE_SHARE_DELETE ? "deletion shared" : "deletion not shared");
         fs::create_directory(kStaging);
@@ -113,21 +96,19 @@ TEST_F(Staging, CleanNamesAListedFileThatAnotherProgramHoldsOpen) {
                                         OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
 
-        auto failure = staging::Clean();
-        ASSERT_TRUE(failure) << "no failure reported";
-        EXPECT_EQ(std::string(failure->what()),
-                  "C:\\dsl_tmp\\pack1.cab is in use by another program: close it and "
+        auto failure = staging::MakeFolder();
+        ASSERT_FALSE(failure) << "no failure reported";
+        EXPECT_EQ(std::string(failure.error().what()),
+                  "C:\\dsl_tmp\\PACK1.CAB is in use by another program: close it and "
                   "start the installation again. Nothing was started.");
-        EXPECT_FALSE(fs::exists(kStaging / "Answer.ini"));
-        EXPECT_FALSE(fs::exists(kStaging / "readerkit.exe"));
         held.reset();
         staging_folder::Remove();
     }
 }
 
-// A listed program that still runs from an earlier try opens, but its deletion is refused: it is
-// named as in use too, not with the bare refusal.
-TEST_F(Staging, CleanNamesAListedProgramThatStillRuns) {
+// A program that still runs from an earlier try opens, but its deletion is refused: it is named as
+// in use too, not with the bare refusal.
+TEST_F(Staging, MakeFolderNamesAProgramThatStillRuns) {
     fs::create_directory(kStaging);
     wchar_t system[MAX_PATH] = {};
     ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
@@ -136,9 +117,9 @@ TEST_F(Staging, CleanNamesAListedProgramThatStillRuns) {
     std::optional<rig::Process> running(std::in_place, (kStaging / "Install.exe").wstring(),
                                         kStaging.wstring(), std::nullopt, L"-n 60 127.0.0.1");
 
-    auto failure = staging::Clean();
-    ASSERT_TRUE(failure) << "no failure reported";
-    EXPECT_EQ(std::string(failure->what()),
+    auto failure = staging::MakeFolder();
+    ASSERT_FALSE(failure) << "no failure reported";
+    EXPECT_EQ(std::string(failure.error().what()),
               "C:\\dsl_tmp\\Install.exe is in use by another program: close it and start the installation "
               "again. Nothing was started.");
     running.reset();
@@ -192,8 +173,8 @@ TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
 }
 
 // A hard link is a name of a file kept elsewhere, whose attributes, owner and access list are that
-// file's. In the folder's place or inside it, cleaned as a listed name or removed with
-// administrator rights, it goes as a name, and the file stays as it was: read-only, with its
+// file's. In the folder's place or inside it, emptied from the folder as it is made or removed
+// with administrator rights, it goes as a name, and the file stays as it was: read-only, with its
 // owner and access list (which the removal takes from a folder). On Windows 10 1809 and later the
 // name goes as it is; under Wine, as on earlier Windows, the attribute is cleared only while the
 // deletion is asked.
@@ -209,7 +190,7 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         fs::path link;
         bool asAdministrator;
     } cases[] = {
-        {"a listed name, cleaned", kStaging / "pack1.cab", false},
+        {"inside, emptied as the folder is made", kStaging / "pack1.cab", false},
         {"inside, removed with administrator rights", kStaging / "old" / "pack1.cab", true},
         {"in the folder's place, removed with administrator rights", kStaging, true},
     };
@@ -230,8 +211,8 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
             EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
             EXPECT_FALSE(fs::exists(kStaging));
         } else {
-            auto failure = staging::Clean();
-            EXPECT_FALSE(failure) << failure->what();
+            auto held = staging::MakeFolder();
+            EXPECT_TRUE(held) << held.error().what();
             EXPECT_FALSE(fs::exists(c.link));
         }
         EXPECT_TRUE(files::IsReadOnly(elsewhere));
@@ -246,16 +227,16 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
 }
 
 // Run by other_account.sh as a second account, beside a folder that the first one's installation
-// left: this account may not open it, so it is another account's, and the clean-up is refused
+// left: this account may not open it, so it is another account's, and the preparation is refused
 // with the system's reason, nothing deleted.
 TEST(AnotherAccount, AStagingFolderThisAccountMayNotOpenIsAnotherAccounts) {
     if (!GetEnvironmentVariableW(L"WELCOME_OTHER_ACCOUNT", nullptr, 0))
         GTEST_SKIP() << "runs only as a second account, which the test command starts under Wine as root "
                         "(tests/staging/other_account.sh)";
     EXPECT_TRUE(staging::LeftByAnotherAccount());
-    auto refusal = staging::Clean();
-    ASSERT_TRUE(refusal) << "no refusal";
-    EXPECT_EQ(refusal->Code(), unsigned(ERROR_ACCESS_DENIED)) << refusal->what();
+    auto refusal = staging::MakeFolder();
+    ASSERT_FALSE(refusal) << "no refusal";
+    EXPECT_EQ(refusal.error().Code(), unsigned(ERROR_ACCESS_DENIED)) << refusal.error().what();
 }
 
 // The copy script is found in the current folder, as the program is started from its package.
@@ -274,6 +255,15 @@ public:
 private:
     std::wstring previous_;
 };
+
+// A wait that serves nobody: the object's end within the time, or the whole time.
+bool WaitForReal(HANDLE object, std::chrono::milliseconds timeout) {
+    if (!object) {
+        Sleep(DWORD(timeout.count()));
+        return false;
+    }
+    return WaitForSingleObject(object, DWORD(timeout.count())) == WAIT_OBJECT_0;
+}
 
 TEST_F(Staging, CopyScriptOfTheDemoPackageFillsTheFolderAndEndsWithZero) {
     const fs::path driver = rig::ProgramFolder() + L"..\\package\\driver";
@@ -317,7 +307,7 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
         files::Write(package + L"fillstage.bat", std::string("@echo off\r\n") + c.script + "\r\n");
         InFolder inPackage(package);
         staging::Preparation preparation;
-        auto failure = preparation.Start({});
+        auto failure = preparation.Start({}, WaitForReal);
         ASSERT_FALSE(failure) << failure->what();
         EXPECT_TRUE(fs::exists(kStaging));
 
@@ -348,11 +338,13 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
             EXPECT_EQ(std::string(failure->what()), c.failure);
             EXPECT_EQ(asked.size(), 1u);
         } else {
+            // The script's end, then the check of the folder on a worker, then the rest of the time.
             EXPECT_FALSE(failure) << failure->what();
-            ASSERT_EQ(asked.size(), 2u);
-            EXPECT_FALSE(asked[1].object);
-            EXPECT_LE(asked[1].timeout, staging::kLeastCopyTime);
-            EXPECT_GT(asked[1].timeout, staging::kLeastCopyTime - std::chrono::seconds(5));
+            ASSERT_GE(asked.size(), 3u);
+            EXPECT_TRUE(asked[1].object);
+            EXPECT_FALSE(asked.back().object);
+            EXPECT_LE(asked.back().timeout, staging::kLeastCopyTime);
+            EXPECT_GT(asked.back().timeout, staging::kLeastCopyTime - std::chrono::seconds(5));
         }
         if (c.timeUp) {
             EXPECT_EQ(WaitForSingleObject(script, DWORD(rig::Bound(rig::kTimeout).count())), WAIT_OBJECT_0);
@@ -361,12 +353,12 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
 }
 
 // The medium's files against a list of sha256sum's digests: a copy script that differs never
-// starts and nothing is touched; a driver file that differs is found during the wait, and the
-// copy script, still running, is ended with all it started.
-TEST_F(Staging, AMediumFileThatFailsTheCheckStartsNothingMoreAndEndsTheCopyScript) {
-    const std::string script = "@echo off\r\nping -n 60 127.0.0.1 >nul\r\n";
+// starts and nothing is touched; once the script has ended, a copy that differs from its listed
+// file, or one that the list does not name, is found and named, with nothing more started.
+TEST_F(Staging, WhatFailsTheCheckIsNamedAndNothingMoreStarts) {
+    const std::string script = "@echo off\r\ncopy /y \"%~dp0driver\\*.*\" \"C:\\dsl_tmp\\\" >nul\r\n";
     auto list = medium::ReadList(
-        "b9519e91f35b478d2b10aaebf375731eac00853726cfd6288379517a05a75dcb 38 fillstage.bat\n"
+        "800cd568773c46ca777352eb66a5fa2e544afe829a1b5436556e01fef77dd38e 57 fillstage.bat\n"
         "4cc9f8acaba459e0f9b468b66822ac9927122a588e9e0758857201cbb8e5054c 12 driver\\modem.inf\n");
     ASSERT_TRUE(list) << list.error().what();
     const std::string damaged = "The installation CD is damaged or has been changed: ";
@@ -375,48 +367,103 @@ TEST_F(Staging, AMediumFileThatFailsTheCheckStartsNothingMoreAndEndsTheCopyScrip
     const struct {
         const char* name;
         std::string script, driver;
+        const char* planted; // beside the driver file
         std::string failure; // of Start, or else of Finish
         bool started;
     } cases[] = {
-        {"the copy script changed", script + "echo more\r\n", "modem driver",
+        {"the copy script changed", script + "echo more\r\n", "modem driver", nullptr,
          damaged + "fillstage.bat is not the file that was shipped." + advice, false},
-        {"one byte of a driver file changed", script, "modem driveR",
+        {"one byte of a driver file changed", script, "modem driveR", nullptr,
          damaged + "driver\\modem.inf is not the file that was shipped." + advice, true},
+        {"a DLL planted beside the driver", script, "modem driver", "version.dll",
+         damaged + "C:\\dsl_tmp\\version.dll is not a file that was shipped." + advice, true},
+        {"all as shipped", script, "modem driver", nullptr, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        staging_folder::Remove();
         std::wstring package = rig::MakeTempFolder(L"package_");
         files::Write(package + L"fillstage.bat", c.script);
         fs::create_directory(package + L"driver");
         files::Write(package + L"driver\\modem.inf", c.driver);
+        if (c.planted) files::Write(package + L"driver\\" + os::Widen(c.planted), "MZ");
         InFolder inPackage(package);
         staging::Preparation preparation;
-        auto failure = preparation.Start(*list);
-        auto children = [] { return rig::ChildCommandLines(GetCurrentProcessId()); };
+        auto failure = preparation.Start(*list, WaitForReal);
         if (!c.started) {
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->what(), c.failure);
             EXPECT_FALSE(fs::exists(kStaging));
-            EXPECT_TRUE(children().empty());
+            EXPECT_TRUE(rig::ChildCommandLines(GetCurrentProcessId()).empty());
             continue;
         }
         ASSERT_FALSE(failure) << failure->what();
-        EXPECT_EQ(children().size(), 1u);
-        std::vector<unsigned long long> shown;
-        failure = preparation.Finish(
-            [](HANDLE object, std::chrono::milliseconds timeout) {
-                EXPECT_FALSE(object) << "waited for the script before the check ended";
-                EXPECT_EQ(timeout.count(), 0);
-                return false;
-            },
-            [&](unsigned long long checked, unsigned long long total) {
-                EXPECT_EQ(total, 38u + 12u);
-                shown.push_back(checked);
-            });
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->what(), c.failure);
-        EXPECT_EQ(shown, std::vector<unsigned long long>{38u});
-        EXPECT_TRUE(rig::WaitUntil([&] { return children().empty(); }));
+        failure = preparation.Finish(WaitForReal, [](unsigned long long, unsigned long long) {});
+        if (c.failure.empty()) {
+            EXPECT_FALSE(failure) << failure->what();
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->what(), c.failure);
+        }
+    }
+}
+
+// The hand-over appends the answer file in the folder held and starts the setup program there, or
+// says why not; a folder that is missing or a link gets neither.
+TEST_F(Staging, HandOverWritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot) {
+    const fs::path stub = rig::ProgramFolder() + L"stub.exe";
+    const std::string setup = (kStaging / "install.exe").string(),
+                      answers = (kStaging / "answer.ini").string();
+    enum class Staged { Nothing, FolderOnly, SetupProgram, Link };
+    const struct {
+        const char* name;
+        Staged staged;
+        std::string named; // in the message, or nothing when all went well
+    } cases[] = {
+        {"no staging folder", Staged::Nothing, "C:\\dsl_tmp\\"},
+        {"a link in the folder's place", Staged::Link, "C:\\dsl_tmp\\ is a link"},
+        {"no setup program", Staged::FolderOnly, setup},
+        {"all in place", Staged::SetupProgram, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        staging_folder::Remove();
+        const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
+        std::optional<rig::FolderLink> link;
+        if (c.staged == Staged::Link) {
+            fs::copy_file(stub, elsewhere + L"install.exe");
+            link.emplace(kStaging.wstring(), elsewhere);
+        }
+        if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram)
+            fs::create_directory(kStaging);
+        if (c.staged == Staged::SetupProgram) fs::copy_file(stub, setup);
+
+        staging::Preparation preparation;
+        auto failure = preparation.Resume({}, WaitForReal);
+        if (!failure) failure = preparation.HandOver(answerfile::DriverKind::PPPoE, {8, 1000, {0}});
+
+        if (c.named.empty()) {
+            EXPECT_FALSE(failure) << failure->what();
+        } else {
+            ASSERT_TRUE(failure) << "no failure reported";
+            EXPECT_NE(std::string(failure->what()).find(c.named), std::string::npos) << failure->what();
+        }
+        if (c.staged == Staged::FolderOnly || c.staged == Staged::SetupProgram) {
+            EXPECT_EQ(files::Read(answers).find("[Startup]\r\n"), 0u);
+            EXPECT_TRUE(
+                files::Read(answers).ends_with("VCI=1000\r\nVPI=8\r\nENCAP=2\r\nCreateShortcut=1\r\n"
+                                               "Connection=Quarlo-5 Connection\r\nShortcut=Quarlo-5 "
+                                               "Connection\r\n[BKCOLOR]\r\nRed=0\r\nGreen=128\r\nBlue=128"));
+        }
+        EXPECT_FALSE(fs::exists(elsewhere + L"answer.ini"));
+        // A start logs well within this time; waiting it out is what shows that none came. The
+        // log is read once its line is whole.
+        const fs::path log = (c.staged == Staged::Link ? fs::path(elsewhere) : kStaging) / "starts.log";
+        const bool expected = c.staged == Staged::SetupProgram;
+        bool started = rig::WaitUntil([&] { return fs::exists(log) && files::Read(log).ends_with('\n'); },
+                                      expected ? rig::kTimeout : rig::Duration(3000));
+        EXPECT_EQ(started, expected);
+        link.reset();
     }
 }
 
