@@ -134,21 +134,4 @@ std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name) {
     return {};
 }
 
-std::optional<Failure> MakePrivate(const std::string& path) {
-    // The name itself, not what a link there leads to, held from the question of its kind to its
-    // new list, so that the list goes on what was asked.
-    HANDLE handle = CreateFileW(Widen(path).c_str(), READ_CONTROL | WRITE_DAC | FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LastFailure("set who may change " + path);
-    UniqueFile folder(handle);
-    FILE_ATTRIBUTE_TAG_INFO kind{};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &kind, sizeof kind))
-        return LastFailure("read " + path);
-    if ((kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
-        FILE_ATTRIBUTE_DIRECTORY)
-        return SystemFailure("set who may change " + path, ERROR_DIRECTORY);
-    return MakePrivate(handle, path);
-}
-
 } // namespace os

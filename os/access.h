@@ -39,8 +39,5 @@ void UseBackupRights();
 // READ_CONTROL and WRITE_DAC, asked by name: opened with MAXIMUM_ALLOWED, it would pass nothing on
 // to what the folder holds. The name is for the message.
 std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name);
-// The same by name, for a folder not held: anything but a folder there (a file, a link) is
-// refused with ERROR_DIRECTORY, and left as it is.
-std::optional<Failure> MakePrivate(const std::string& path);
 
 } // namespace os

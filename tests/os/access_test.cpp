@@ -65,53 +65,26 @@ TEST(PrivateFolder, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
         << made.error().what();
 }
 
-// What an earlier run left in a folder that let everyone in takes the private list: the folder
-// named, or held (as the staging folder is, once checked).
+// What an earlier run left in a folder that let everyone in takes the private list, through the
+// handle held (as the staging folder is, once checked).
 TEST(PrivateFolder, AFolderOpenToEveryoneIsMadePrivateWithWhatItHolds) {
-    for (bool held : {false, true}) {
-        SCOPED_TRACE(held ? "held" : "named");
-        const std::wstring folder = rig::MakeTempFolder(L"access_");
-        files::Write(folder + L"left.txt", "x");
-        // A null list lets everyone in: Wine shows that as Everyone (WD).
-        ASSERT_EQ(SetNamedSecurityInfoW(std::wstring(folder).data(), SE_FILE_OBJECT,
-                                        DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
-                                        nullptr, nullptr, nullptr, nullptr),
-                  DWORD(ERROR_SUCCESS));
-        ASSERT_TRUE(rig::ReadAccess(folder).writers.contains(kEveryone));
+    const std::wstring folder = rig::MakeTempFolder(L"access_");
+    files::Write(folder + L"left.txt", "x");
+    // A null list lets everyone in: Wine shows that as Everyone (WD).
+    ASSERT_EQ(SetNamedSecurityInfoW(std::wstring(folder).data(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, nullptr, nullptr),
+              DWORD(ERROR_SUCCESS));
+    ASSERT_TRUE(rig::ReadAccess(folder).writers.contains(kEveryone));
 
-        std::optional<os::Failure> failure;
-        if (held) {
-            os::UniqueFile handle(CreateFileW(
-                folder.c_str(), READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-            ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
-            failure = os::MakePrivate(handle.get(), rig::Ascii(folder));
-        } else {
-            failure = os::MakePrivate(rig::Ascii(folder));
-        }
-        ASSERT_FALSE(failure) << failure->what();
-        ExpectPrivate(folder);
-        EXPECT_FALSE(rig::ReadAccess(folder + L"left.txt").writers.contains(kEveryone));
-    }
-}
-
-// A file where the folder was expected (a hard link to someone else's file) is refused by name,
-// its owner and access list as they were.
-TEST(PrivateFolder, AFileInTheFoldersPlaceIsRefusedAndKeepsItsAccessList) {
-    const std::wstring temp = rig::MakeTempFolder(L"access_");
-    const std::wstring elsewhere = temp + L"elsewhere.txt", folder = temp + L"private";
-    files::Write(elsewhere, "x");
-    ASSERT_TRUE(CreateHardLinkW(folder.c_str(), elsewhere.c_str(), nullptr)) << GetLastError();
-    const std::wstring before = rig::OwnerAndAccess(elsewhere);
-
-    auto failure = os::MakePrivate(rig::Ascii(folder));
-    ASSERT_TRUE(failure) << "no failure reported";
-    EXPECT_EQ(failure->Code(), unsigned(ERROR_DIRECTORY));
-    EXPECT_EQ(
-        std::string(failure->what()).rfind("Could not set who may change " + rig::Ascii(folder) + ":\n", 0),
-        0u)
-        << failure->what();
-    EXPECT_EQ(rig::OwnerAndAccess(elsewhere), before);
+    os::UniqueFile handle(CreateFileW(folder.c_str(), READ_CONTROL | WRITE_DAC,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
+    auto failure = os::MakePrivate(handle.get(), rig::Ascii(folder));
+    ASSERT_FALSE(failure) << failure->what();
+    ExpectPrivate(folder);
+    EXPECT_FALSE(rig::ReadAccess(folder + L"left.txt").writers.contains(kEveryone));
 }
 
 bool OwnedByUs(const std::wstring& path) {

@@ -193,6 +193,7 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         {"inside, emptied as the folder is made", kStaging / "pack1.cab", false},
         {"inside, removed with administrator rights", kStaging / "old" / "pack1.cab", true},
         {"in the folder's place, removed with administrator rights", kStaging, true},
+        {"in the folder's place, refused as the folder is made", kStaging, false},
     };
     bool skipped = false;
     for (const auto& c : cases) {
@@ -205,11 +206,23 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         ASSERT_TRUE(SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_READONLY));
         const std::wstring ownerAndAccess = rig::OwnerAndAccess(elsewhere);
         fs::create_directories(c.link.parent_path());
-        ASSERT_TRUE(CreateHardLinkW(c.link.c_str(), elsewhere.c_str(), nullptr)) << GetLastError();
+        if (!CreateHardLinkW(c.link.c_str(), elsewhere.c_str(), nullptr)) {
+            // A standard user may make no file in C:\ itself.
+            ASSERT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+            ASSERT_EQ(c.link, kStaging);
+            skipped = true;
+            continue;
+        }
 
         if (c.asAdministrator) {
             EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
             EXPECT_FALSE(fs::exists(kStaging));
+        } else if (c.link == kStaging) {
+            auto held = staging::MakeFolder();
+            ASSERT_FALSE(held) << "a file taken for the folder";
+            EXPECT_EQ(std::string(held.error().what()),
+                      "The staging folder C:\\dsl_tmp\\ is a file, not a folder. Nothing was deleted or "
+                      "started there. Remove the file and start the installation again.");
         } else {
             auto held = staging::MakeFolder();
             EXPECT_TRUE(held) << held.error().what();
@@ -223,7 +236,8 @@ TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
         staging_folder::Remove();
     }
     fs::remove(beside);
-    if (skipped) GTEST_SKIP() << "the removal itself needs Administrators' rights (elevated)";
+    if (skipped)
+        GTEST_SKIP() << "the removal itself, and a file in C:\\, need Administrators' rights (elevated)";
 }
 
 // Run by other_account.sh as a second account, beside a folder that the first one's installation
