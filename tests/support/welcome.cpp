@@ -1,7 +1,7 @@
 #include "support/welcome.h"
 
-#include "support/process.h"
 #include "support/temp_folder.h"
+#include "support/ui.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,18 @@
 #include <stdexcept>
 
 namespace welcome {
+
+HWND WalkToTheWait(const rig::Process& program) {
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm2"), L"Button", L"PPPoA"));
+    HWND box = program.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    if (!text.starts_with(L" Preparing for installation..."))
+        throw std::runtime_error("the preparation did not begin: " + rig::Ascii(text));
+    HWND wait = program.WaitForWindow(L"TForm6");
+    rig::Answer(box, IDOK);
+    return wait;
+}
 
 std::wstring Program() { return rig::ProgramFolder() + L"..\\unlisted\\welcome.exe"; }
 

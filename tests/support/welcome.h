@@ -1,6 +1,8 @@
 #pragma once
 // Starting welcome.exe for a test, from a package folder of the test's own, and watching what
 // it starts.
+#include "support/process.h"
+
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -8,6 +10,11 @@
 namespace welcome {
 
 inline const wchar_t* const kFrontCaption = L"Veltara Quarlo-5 USB ADSL Modem Application";
+
+// Walks a driver installation as a user does, up to the preparation's wait: Driver Install, PPPoA,
+// and OK on the message that the preparation begins, with the wait window in sight behind it.
+// Returns the wait window; throws when another message shows.
+HWND WalkToTheWait(const rig::Process& program);
 
 // The program built without a list of a medium, so that it runs among a test's own files.
 std::wstring Program();
