@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the start-up benchmark (welcome.exe against a minimal
 # Win32 program of the same shape) in one Wine session on a virtual display: the 32-bit build
 # where the kernel runs it, else the 64-bit one (times under qemu-user would measure the
-# emulator). First it prints the size of welcome.exe besides its resources, for both builds.
+# emulator). First it prints the size of welcome.exe besides its resources, for both builds; last,
+# how long the program's windows take to answer while it prepares from a slow medium.
 # Usage: bash scripts/bench.sh [LAUNCHES]   launches of each program, at least 20 (default 25)
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
@@ -27,3 +28,6 @@ for build in "${timed[@]}"; do
   bash "$welcome_root/scripts/build.sh" --arch "$build" bench_medium >/dev/null
   bash "$welcome_root/bench/medium.sh" "$build"
 done
+# The longest wait for an answer from the program's windows, the medium holding its reads; skipped,
+# with the reason, where the machine has no FUSE.
+bash "$welcome_root/bench/answers.sh" "$arch" || [ $? -eq 77 ]
