@@ -1,7 +1,7 @@
 // How long welcome.exe's windows take to answer while it prepares the installation from a slow
-// medium (bench/answers.sh): started from the medium's root and walked as a user walks, from the
-// front window through the preparation to the configuration window, with every top-level window
-// of its sent a message every 50 ms throughout. Prints the longest wait for an answer against the
+// medium (bench/answers.sh): started from the medium's root and walked as a user walks, with
+// every top-level window of its sent a message every 50 ms through the whole preparation, from the
+// click on PPPoA to the configuration window. Prints the longest wait for an answer against the
 // goal. Not a test: the goal is for information, and only a walk that fails makes the exit status
 // non-zero.
 // Usage: bench_answers   (inside tests/slow/slow_medium.sh, which says where the medium is)
@@ -31,18 +31,21 @@ int wmain() {
     try {
         staging_folder::Remove();
         rig::AnswerProbe::Answers answers;
-        auto started = std::chrono::steady_clock::now();
+        rig::Duration took{};
         {
             rig::Process program(root + L"welcome.exe", root);
+            HWND chooser = welcome::OpenDriverTypeWindow(program);
+            auto clicked = std::chrono::steady_clock::now();
             rig::AnswerProbe probe(program);
-            welcome::WalkToTheWait(program);
+            welcome::StartThePreparation(program, chooser);
             program.WaitForWindow(L"TForm4", true, 10min);
             answers = probe.Stop();
+            took = std::chrono::duration_cast<rig::Duration>(std::chrono::steady_clock::now() - clicked);
         }
-        auto took = std::chrono::duration_cast<rig::Duration>(std::chrono::steady_clock::now() - started);
         staging_folder::Remove();
-        std::printf("from the start to the configuration window: %lld ms, %d reads of welcome.exe held\n",
-                    static_cast<long long>(took.count()), slow_medium::OfWelcome().begun);
+        std::printf(
+            "from the click on PPPoA to the configuration window: %lld ms, %d reads of welcome.exe held\n",
+            static_cast<long long>(took.count()), slow_medium::OfWelcome().begun);
         std::printf("longest answer: %lld ms (%ls), of %d messages answered; goal: at most %lld ms: %s\n",
                     static_cast<long long>(answers.longest.count()), answers.window.c_str(), answers.count,
                     static_cast<long long>(kGoal.count()), answers.longest <= kGoal ? "met" : "not met");

@@ -32,13 +32,14 @@ protected:
     const std::wstring root = slow_medium::Root();
 };
 
-// From the front window through the preparation to the configuration window, while the medium
-// holds the program's reads: a window that takes longer than a tenth of a second to answer is one
-// the user sees stuck, and after 5 s Windows calls the program "Not Responding".
+// Through the whole preparation, from the click on a driver type to the configuration window,
+// while the medium holds the program's reads: a window that takes longer than a tenth of a second
+// to answer is one the user sees stuck, and after 5 s Windows calls the program "Not Responding".
 TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparation) {
     rig::Process program = StartProgram();
+    HWND chooser = welcome::OpenDriverTypeWindow(program);
     rig::AnswerProbe probe(program);
-    welcome::WalkToTheWait(program);
+    welcome::StartThePreparation(program, chooser);
     // The preparation's 10 s at least, and the holds.
     program.WaitForWindow(L"TForm4", true, 90s);
     rig::AnswerProbe::Answers answers = probe.Stop();
@@ -53,7 +54,7 @@ TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparati
 // second, with 1.
 TEST_F(OnASlowMedium, CancelEndsTheProgramWithinASecondWhileAReadIsHeld) {
     rig::Process program = StartProgram();
-    HWND wait = welcome::WalkToTheWait(program);
+    HWND wait = welcome::StartThePreparation(program, welcome::OpenDriverTypeWindow(program));
     // By its class alone: reading a control's text waits for a program that may not answer.
     HWND cancel = rig::NthChild(wait, L"Button");
     ASSERT_TRUE(rig::WaitUntil(

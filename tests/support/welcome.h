@@ -11,10 +11,12 @@ namespace welcome {
 
 inline const wchar_t* const kFrontCaption = L"Veltara Quarlo-5 USB ADSL Modem Application";
 
-// Walks a driver installation as a user does, up to the preparation's wait: Driver Install, PPPoA,
-// and OK on the message that the preparation begins, with the wait window in sight behind it.
-// Returns the wait window; throws when another message shows.
-HWND WalkToTheWait(const rig::Process& program);
+// A driver installation walked as a user walks it: Driver Install on the front window, then the
+// driver type window.
+HWND OpenDriverTypeWindow(const rig::Process& program);
+// PPPoA on the driver type window, and OK on the message that the preparation begins, with the
+// wait window in sight behind it. Returns the wait window; throws when another message shows.
+HWND StartThePreparation(const rig::Process& program, HWND driverTypeWindow);
 
 // The program built without a list of a medium, so that it runs among a test's own files.
 std::wstring Program();
