@@ -70,8 +70,12 @@ TEST_F(OnASlowMedium, CancelEndsTheProgramWithinASecondWhileAReadIsHeld) {
     std::optional<DWORD> status = program.WaitForExit(60s);
     auto took = std::chrono::duration_cast<rig::Duration>(steady_clock::now() - clicked);
     ASSERT_TRUE(status) << "welcome.exe was still running a minute after Cancel";
+    slow_medium::Holds holds = slow_medium::OfWelcome();
     EXPECT_EQ(*status, 1u);
     EXPECT_LE(took, rig::Bound(1s)) << "welcome.exe ended " << took.count() << " ms after Cancel";
+    // Ended while the read was still held: the medium logs a hold's end before it answers the read,
+    // so a program that ended only on the answer shows here, whatever the bound.
+    EXPECT_GT(holds.begun, holds.released) << "welcome.exe ended only once the medium had answered its read";
 }
 
 } // namespace
