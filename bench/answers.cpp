@@ -37,7 +37,8 @@ int wmain() {
             HWND chooser = welcome::OpenDriverTypeWindow(program);
             auto clicked = std::chrono::steady_clock::now();
             rig::AnswerProbe probe(program);
-            welcome::StartThePreparation(program, chooser);
+            welcome::ChoosePppoa(program, chooser);
+            welcome::ConfirmThePreparation(program);
             program.WaitForWindow(L"TForm4", true, 10min);
             answers = probe.Stop();
             took = std::chrono::duration_cast<rig::Duration>(std::chrono::steady_clock::now() - clicked);

@@ -1,7 +1,8 @@
 // welcome.exe on a medium that answers slowly, as an optical drive does (slow_medium.sh): every
-// read of a driver file held for seconds. The program, built with the list of the test medium's
-// files, reads and hashes each of them in the preparation; its windows must answer throughout, and
-// Cancel must end it at once, whatever the drive holds.
+// read of the copy script and of a driver file held for seconds. The program, built with the list
+// of the test medium's files, reads and checks the copy script in the preparation, which then reads
+// the driver's files; its windows must answer throughout, and Cancel must end it at once, whatever
+// the drive holds.
 #include "support/answers.h"
 #include "support/process.h"
 #include "support/slow_medium.h"
@@ -39,9 +40,10 @@ TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparati
     rig::Process program = StartProgram();
     HWND chooser = welcome::OpenDriverTypeWindow(program);
     rig::AnswerProbe probe(program);
-    welcome::StartThePreparation(program, chooser);
-    // The preparation's 10 s at least, and the holds.
-    program.WaitForWindow(L"TForm4", true, 90s);
+    welcome::ChoosePppoa(program, chooser);
+    welcome::ConfirmThePreparation(program);
+    // The preparation's 10 s at least, and the holds of the program's reads and the copy script's.
+    program.WaitForWindow(L"TForm4", true, 150s);
     rig::AnswerProbe::Answers answers = probe.Stop();
 
     EXPECT_GT(slow_medium::OfWelcome().begun, 0) << "the medium held no read of welcome.exe's";
@@ -54,7 +56,7 @@ TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparati
 // second, with 1.
 TEST_F(OnASlowMedium, CancelEndsTheProgramWithinASecondWhileAReadIsHeld) {
     rig::Process program = StartProgram();
-    HWND wait = welcome::StartThePreparation(program, welcome::OpenDriverTypeWindow(program));
+    HWND wait = welcome::ChoosePppoa(program, welcome::OpenDriverTypeWindow(program));
     // By its class alone: reading a control's text waits for a program that may not answer.
     HWND cancel = rig::NthChild(wait, L"Button");
     ASSERT_TRUE(rig::WaitUntil(

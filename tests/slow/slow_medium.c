@@ -1,12 +1,12 @@
 // A slow installation medium: a folder mirrored read-only through FUSE, where every read of the
-// files whose path matches a pattern is held for a while first, as an optical drive holds a read
-// while it spins up or seeks. Only reads are held: under Wine, the server opens files for every
+// files whose path matches one of the patterns is held for a while first, as an optical drive
+// holds a read while it spins up or seeks. Only reads are held: under Wine, the server opens files for every
 // process, and holding an open would stop the whole session, not the reader alone. Each hold is
 // logged, with the reader's command line, as it begins and ends, so that a test knows when one is
 // on and whose it is.
 // A Linux program, built by the test build with the host's compiler.
-// Usage: slow_medium SOURCE MOUNT_POINT HOLD_MS PATTERN LOG
-//   PATTERN is fnmatch's, on the path below SOURCE ("driver/*.inf"); runs in the foreground
+// Usage: slow_medium SOURCE MOUNT_POINT HOLD_MS LOG PATTERN...
+//   Each PATTERN is fnmatch's, on the path below SOURCE ("driver/*.inf"); runs in the foreground
 //   until unmounted. Exit status 4: the system refused the mount.
 #define FUSE_USE_VERSION 312
 #define _GNU_SOURCE
@@ -29,8 +29,9 @@
 static struct {
     int source; // the mirrored folder, held open
     long holdMs;
-    const char* pattern;
     int log;
+    char** patterns; // ends with a null
+
 } slow;
 
 // The path below the source, as openat takes it: "." for the root.
@@ -65,7 +66,11 @@ static int Readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t o
     return 0;
 }
 
-static bool Held(const char* path) { return fnmatch(slow.pattern, Relative(path), FNM_PATHNAME) == 0; }
+static bool Held(const char* path) {
+    for (char** pattern = slow.patterns; *pattern; ++pattern)
+        if (fnmatch(*pattern, Relative(path), FNM_PATHNAME) == 0) return true;
+    return false;
+}
 
 static int Open(const char* path, struct fuse_file_info* fi) {
     if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
@@ -140,8 +145,8 @@ static const struct fuse_operations kOperations = {
 };
 
 int main(int argc, char* argv[]) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: slow_medium SOURCE MOUNT_POINT HOLD_MS PATTERN LOG\n");
+    if (argc < 6) {
+        fprintf(stderr, "usage: slow_medium SOURCE MOUNT_POINT HOLD_MS LOG PATTERN...\n");
         return 2;
     }
     slow.source = open(argv[1], O_RDONLY | O_DIRECTORY);
@@ -155,10 +160,10 @@ int main(int argc, char* argv[]) {
         fprintf(stderr, "slow_medium: the hold is not a number of milliseconds: %s\n", argv[3]);
         return 2;
     }
-    slow.pattern = argv[4];
-    slow.log = open(argv[5], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    slow.patterns = argv + 5;
+    slow.log = open(argv[4], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (slow.log < 0) {
-        fprintf(stderr, "slow_medium: could not open the log %s: %s\n", argv[5], strerror(errno));
+        fprintf(stderr, "slow_medium: could not open the log %s: %s\n", argv[4], strerror(errno));
         return 2;
     }
     // Read-only, as a CD is.

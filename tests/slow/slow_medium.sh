@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command with a slow medium mounted: the folder SOURCE mirrored read-only through FUSE by
-# the slow_medium program, every read of the files PATTERN names (fnmatch's, on the path below
-# SOURCE: "driver/*.inf") held HOLD_MS first. The command finds the medium's root and the log of
-# its holds, as Windows paths under Wine's Z:, in WELCOME_SLOW_MEDIUM and WELCOME_SLOW_MEDIUM_LOG.
+# the slow_medium program, every read of the files that PATTERNS name held HOLD_MS first: fnmatch's
+# patterns on the path below SOURCE, separated by spaces ("fillstage.bat driver/*.inf"). The
+# command finds the medium's root and the log of its holds, as Windows paths under Wine's Z:, in
+# WELCOME_SLOW_MEDIUM and WELCOME_SLOW_MEDIUM_LOG.
 # The medium is unmounted at the end, whatever the command's outcome. Where the machine has no
 # FUSE, or refuses the mount, it skips (status 77) and says why.
-# Usage: slow_medium.sh SLOW_MEDIUM_PROGRAM SOURCE HOLD_MS PATTERN COMMAND...
+# Usage: slow_medium.sh SLOW_MEDIUM_PROGRAM SOURCE HOLD_MS PATTERNS COMMAND...
 set -uo pipefail
-[ $# -ge 5 ] || { echo "usage: slow_medium.sh SLOW_MEDIUM_PROGRAM SOURCE HOLD_MS PATTERN COMMAND..." >&2; exit 2; }
-program=$1 source=$2 hold=$3 pattern=$4
+[ $# -ge 5 ] || { echo "usage: slow_medium.sh SLOW_MEDIUM_PROGRAM SOURCE HOLD_MS PATTERNS COMMAND..." >&2; exit 2; }
+program=$1 source=$2 hold=$3
+read -ra patterns <<<"$4"
 shift 4
 [ -c /dev/fuse ] || { echo "skipped: this machine has no FUSE (/dev/fuse is missing)"; exit 77; }
 [ -d "$source" ] || { echo "slow_medium: no folder $source to mirror" >&2; exit 1; }
@@ -34,7 +36,7 @@ unmount() {
 }
 trap unmount EXIT
 
-"$program" "$source" "$medium" "$hold" "$pattern" "$work/holds.log" 2>"$work/errors" &
+"$program" "$source" "$medium" "$hold" "$work/holds.log" "${patterns[@]}" 2>"$work/errors" &
 daemon=$!
 for _ in $(seq 100); do
   mountpoint -q "$medium" && break
@@ -53,7 +55,7 @@ if ! mountpoint -q "$medium"; then
   echo "slow_medium: the medium was not mounted (status $status): $(cat "$work/errors")" >&2
   exit 1
 fi
-echo "slow_medium: $source mounted at $medium, every read of $pattern held $hold ms"
+echo "slow_medium: $source mounted at $medium, every read of ${patterns[*]} held $hold ms"
 
 windows() { echo "Z:${1//\//\\}"; }
 WELCOME_SLOW_MEDIUM=$(windows "$medium/") WELCOME_SLOW_MEDIUM_LOG=$(windows "$work/holds.log") "$@"

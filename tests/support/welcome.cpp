@@ -15,17 +15,19 @@ HWND OpenDriverTypeWindow(const rig::Process& program) {
     return program.WaitForWindow(L"TForm2");
 }
 
-HWND StartThePreparation(const rig::Process& program, HWND driverTypeWindow) {
+HWND ChoosePppoa(const rig::Process& program, HWND driverTypeWindow) {
     rig::Click(rig::Child(driverTypeWindow, L"Button", L"PPPoA"));
+    return program.WaitForWindow(L"TForm6");
+}
+
+void ConfirmThePreparation(const rig::Process& program) {
     HWND box = program.WaitForMessageBox();
     std::wstring text = rig::MessageText(box);
     if (!text.starts_with(L" Preparing for installation..."))
         throw std::runtime_error("the preparation did not begin: " + rig::Ascii(text));
-    HWND wait = program.WaitForWindow(L"TForm6");
     rig::Answer(box, IDOK);
     if (!rig::WaitUntil([&] { return !IsWindow(box); }))
         throw std::runtime_error("the message that the preparation begins stayed after OK");
-    return wait;
 }
 
 std::wstring Program() { return rig::ProgramFolder() + L"..\\unlisted\\welcome.exe"; }

@@ -14,9 +14,10 @@ inline const wchar_t* const kFrontCaption = L"Veltara Quarlo-5 USB ADSL Modem Ap
 // A driver installation walked as a user walks it: Driver Install on the front window, then the
 // driver type window.
 HWND OpenDriverTypeWindow(const rig::Process& program);
-// PPPoA on the driver type window, and OK on the message that the preparation begins, with the
-// wait window in sight behind it. Returns the wait window; throws when another message shows.
-HWND StartThePreparation(const rig::Process& program, HWND driverTypeWindow);
+// PPPoA on the driver type window; the wait window, once in sight.
+HWND ChoosePppoa(const rig::Process& program, HWND driverTypeWindow);
+// OK on the message that the preparation begins, once it shows; throws when another message shows.
+void ConfirmThePreparation(const rig::Process& program);
 
 // The program built without a list of a medium, so that it runs among a test's own files.
 std::wstring Program();
