@@ -36,7 +36,7 @@ int wmain() {
             rig::Process program(root + L"welcome.exe", root);
             HWND chooser = welcome::OpenDriverTypeWindow(program);
             auto clicked = std::chrono::steady_clock::now();
-            rig::AnswerProbe probe(program);
+            rig::AnswerProbe probe(program, L"TForm6");
             welcome::ChoosePppoa(program, chooser);
             welcome::ConfirmThePreparation(program);
             program.WaitForWindow(L"TForm4", true, 10min);

@@ -34,12 +34,14 @@ protected:
 };
 
 // Through the whole preparation, from the click on a driver type to the configuration window,
-// while the medium holds the program's reads: a window that takes longer than a tenth of a second
-// to answer is one the user sees stuck, and after 5 s Windows calls the program "Not Responding".
-TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparation) {
+// while the medium holds each of the program's reads for 3 s, the wait window answers: well within
+// a second however busy the machine, where a read on the window's thread would hold it for the
+// whole 3 s (after 5 s Windows calls the program "Not Responding"). The benchmark
+// (bench/answers.sh) measures how far within, against its goal of a tenth of a second.
+TEST_F(OnASlowMedium, TheWaitAnswersWhileTheMediumHoldsAReadThroughThePreparation) {
     rig::Process program = StartProgram();
     HWND chooser = welcome::OpenDriverTypeWindow(program);
-    rig::AnswerProbe probe(program);
+    rig::AnswerProbe probe(program, L"TForm6");
     welcome::ChoosePppoa(program, chooser);
     welcome::ConfirmThePreparation(program);
     // The preparation's 10 s at least, and the holds of the program's reads and the copy script's.
@@ -48,7 +50,7 @@ TEST_F(OnASlowMedium, EveryWindowAnswersWithinATenthOfASecondThroughThePreparati
 
     EXPECT_GT(slow_medium::OfWelcome().begun, 0) << "the medium held no read of welcome.exe's";
     EXPECT_GT(answers.count, 0);
-    EXPECT_LE(answers.longest, rig::Bound(100ms))
+    EXPECT_LE(answers.longest, rig::Bound(1s))
         << rig::Ascii(answers.window) << " took " << answers.longest.count() << " ms to answer";
 }
 

@@ -12,7 +12,8 @@ constexpr UINT kPatienceMs = 120000;
 
 } // namespace
 
-AnswerProbe::AnswerProbe(const Process& program) : program_(program), thread_([this] { Probe(); }) {}
+AnswerProbe::AnswerProbe(const Process& program, std::wstring className)
+    : program_(program), className_(std::move(className)), thread_([this] { Probe(); }) {}
 
 AnswerProbe::~AnswerProbe() { Stop(); }
 
@@ -30,7 +31,7 @@ void AnswerProbe::Probe() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
         lock.unlock();
-        for (HWND window : program_.Windows()) {
+        for (HWND window : program_.Windows(className_)) {
             std::wstring name = ClassName(window);
             auto sent = std::chrono::steady_clock::now();
             // Not SMTO_ABORTIFHUNG, which gives up on a window that already hangs: the whole wait

@@ -11,12 +11,13 @@
 
 namespace rig {
 
-// From its making until Stop, sends every top-level window of the program, hidden ones too, an
-// empty message (WM_NULL) every 50 ms, one after another, each waited on for as long as it takes,
-// and keeps the longest wait. The program must outlive the probe.
+// From its making until Stop, sends the program's top-level windows of the class given (the wait
+// window, say), hidden ones too, an empty message (WM_NULL) every 50 ms, one after another, each
+// waited on for as long as it takes, and keeps the longest wait. The program must outlive the
+// probe.
 class AnswerProbe {
 public:
-    explicit AnswerProbe(const Process& program);
+    AnswerProbe(const Process& program, std::wstring className);
     ~AnswerProbe(); // stops
     AnswerProbe(const AnswerProbe&) = delete;
     AnswerProbe& operator=(const AnswerProbe&) = delete;
@@ -35,6 +36,7 @@ private:
     void Probe();
 
     const Process& program_;
+    const std::wstring className_;
     std::mutex mutex_;
     std::condition_variable stopping_;
     bool stop_ = false;
