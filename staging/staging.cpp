@@ -216,8 +216,6 @@ std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress&
                            std::to_string(status) + ", so the installation files in " + kFolder +
                            " may be incomplete. The installation stops.");
     copy_->Release();
-    // The copy script has read what it copies; the copies are what is checked from now on.
-    medium_.reset();
     if (auto failure = CheckFolder(wait, progress)) return failure;
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited < kLeastCopyTime)
@@ -237,6 +235,9 @@ std::optional<os::Failure> Preparation::Resume(const medium::List& list, const W
 
 std::optional<os::Failure> Preparation::CheckFolder(const Wait& wait, const Progress& progress) {
     auto open = [&]() -> std::optional<os::Failure> {
+        // The copy script has read what it copies; the copies are what is checked from now on.
+        // Let go here: closing a file on a slow disc can take as long as reading it.
+        medium_.reset();
         auto check =
             medium::Check::OpenStaged(list_, folder_->Handle(), Itself(), answerfile::kAnswerFileName);
         if (!check) return check.error();

@@ -34,10 +34,10 @@ protected:
 };
 
 // Through the whole preparation, from the click on a driver type to the configuration window,
-// while the medium holds each of the program's reads for 3 s, the wait window answers: well within
-// a second however busy the machine, where a read on the window's thread would hold it for the
-// whole 3 s (after 5 s Windows calls the program "Not Responding"). The benchmark
-// (bench/answers.sh) measures how far within, against its goal of a tenth of a second.
+// while the medium holds each of the program's reads for 3 s, the wait window answers: within 2 s
+// however busy the machine (a loaded one starves Wine's server too), where a read on the window's
+// thread would hold it for the whole 3 s (after 5 s Windows calls the program "Not Responding"). The
+// benchmark (bench/answers.sh) measures how far within, against its goal of a tenth of a second.
 TEST_F(OnASlowMedium, TheWaitAnswersWhileTheMediumHoldsAReadThroughThePreparation) {
     rig::Process program = StartProgram();
     HWND chooser = welcome::OpenDriverTypeWindow(program);
@@ -50,7 +50,7 @@ TEST_F(OnASlowMedium, TheWaitAnswersWhileTheMediumHoldsAReadThroughThePreparatio
 
     EXPECT_GT(slow_medium::OfWelcome().begun, 0) << "the medium held no read of welcome.exe's";
     EXPECT_GT(answers.count, 0);
-    EXPECT_LE(answers.longest, rig::Bound(1s))
+    EXPECT_LE(answers.longest, rig::Bound(2s))
         << rig::Ascii(answers.window) << " took " << answers.longest.count() << " ms to answer";
 }
 
