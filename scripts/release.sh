@@ -3,10 +3,11 @@
 # build/release/ (scripts/medium.sh): the CD's tree, its ISO image and SHA256SUMS, welcome.exe
 # signed and time-stamped (settings in scripts/signing.sh), from the demo package or the vendor's
 # (scripts/package.sh). It builds a second time, at the same time, from a source archive of the
-# same commit (git archive) in another folder, with the archive's own scripts and dates, and fails
-# unless both builds agree: the same program before signing, byte for byte, the same other files
-# on the medium, and the same Authenticode digest of the signed program (a time stamp differs from
-# one signing to the next, and with it the signed program and the image).
+# same commit (git archive) in another folder, with the archive's own scripts and dates, the way
+# anyone builds one (CMake's default generator, every target), and fails unless both builds
+# agree: the same program before signing, byte for byte, the same other files on the medium, and
+# the same Authenticode digest of the signed program (a time stamp differs from one signing to the
+# next, and with it the signed program and the image).
 # Usage: release.sh [--fresh-clone]
 #   --fresh-clone  makes the release as a vendor would, in a fresh clone of this repository (in
 #                  build/release-clone/, with the changes not yet committed), and then moves its
@@ -79,18 +80,19 @@ package_settings
 package_dir=${WELCOME_PACKAGE_DIR:+$(cd "$WELCOME_PACKAGE_DIR" && pwd)}
 signing_settings "$secrets" >/dev/null
 
-# A release compiles everything itself.
-export CCACHE_DISABLE=1
-# Usage: build SOURCE_DIR BUILD_DIR [NAME=VALUE | -u NAME]...: the environment's changes for it.
+# Usage: build SOURCE_DIR BUILD_DIR ENVIRONMENT CONFIGURE BUILD: the names of arrays holding the
+# environment's changes for it ([-u NAME]... [NAME=VALUE]...), and cmake's options to configure
+# and to build.
 build() {
   local source=$1 dir=$2
-  shift 2
+  local -n environment=$3 configure=$4 options=$5
   rm -rf "$dir"
   mkdir -p "$dir"
   # welcome.exe lists the medium's files, the vendor's package's where one is given.
-  if ! { env "$@" cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  if ! { env "${environment[@]}" cmake -S "$source" -B "$dir" "${configure[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DWELCOME_VERIFY_MEDIUM=ON -DWELCOME_PACKAGE_DIR="$package_dir" \
-    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" && nice env "$@" cmake --build "$dir" --target package; } >"$dir.log" 2>&1; then
+    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" &&
+    nice env "${environment[@]}" cmake --build "$dir" "${options[@]}"; } >"$dir.log" 2>&1; then
     tail -n 20 "$dir.log" >&2
     echo "release: the build in $dir failed (its log: $dir.log)." >&2
     exit 1
@@ -108,11 +110,26 @@ rm -rf "$check"
 mkdir -p "$check/sources"
 sources=$(sources_commit)
 git -C "$welcome_root" archive "$sources" | tar -xf - -C "$check/sources"
+# The program that ships is compiled by this build alone, with Ninja, and only what the medium
+# holds.
+first_environment=(CCACHE_DISABLE=1)
+first_configure=(-G Ninja)
+first_options=(--target package)
+# The second is built as anyone builds a source archive (CMake's default generator, every target,
+# the test kit and its medium too), so that a step that works with Ninja only cannot come back. It
+# only checks: what the compiler cache holds for the same preprocessed sources and flags serves
+# it, and what it makes must match the first. Its test medium is signed as a test build's is, not
+# with the release's settings.
 archive_date=()
 [ -n "$date_set" ] || archive_date=(-u SOURCE_DATE_EPOCH)
-build "$welcome_root" "$welcome_build/release-build" &
+second_environment=("${archive_date[@]}")
+for name in $(compgen -e WELCOME_SIGN_); do second_environment+=(-u "$name"); done
+second_environment+=(CCACHE_BASEDIR="$check/sources" CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)")
+second_configure=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+second_options=()
+build "$welcome_root" "$welcome_build/release-build" first_environment first_configure first_options &
 first=$!
-build "$check/sources" "$check/build" "${archive_date[@]}" &
+build "$check/sources" "$check/build" second_environment second_configure second_options &
 second=$!
 wait $first || { wait $second; exit 1; }
 wait $second

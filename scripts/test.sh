@@ -4,13 +4,13 @@
 # or through qemu-user (scripts/emulated.sh).
 # First the builds that tests wait for, side by side, each laying out its Wine prefix meanwhile;
 # then each of those builds' tests, in several Wine sessions at once, each on a copy of the prefix
-# with a virtual display of its own (the tests mostly wait), the first running ctest's tests
-# outside the Windows test kit, then each the kit through its run-tests.cmd, as Windows would run
-# it, sharing its cases. From the start, at a lower priority: the release, made as a vendor would
-# from a fresh clone, whose two builds must agree; the format check; and, where no test can run
-# the 32-bit build, that build, of which only the program file is checked. Each job has its log in
-# the build folder. Ends with every log and a summary, and exits non-zero if any job failed, a case
-# of the kit went without an outcome or the kit ran no test.
+# with a virtual display of its own (the tests mostly wait), each running its share of ctest's
+# tests outside the Windows test kit, then the kit through its run-tests.cmd, as Windows would run
+# it, the sessions sharing its cases. From the start, at a lower priority: the release, made as a
+# vendor would from a fresh clone, whose two builds must agree; the format check; and, where no
+# test can run the 32-bit build, that build, of which only the program file is checked. Each job
+# has its log in the build folder. Ends with every log and a summary, and exits non-zero if any job
+# failed, a case of the kit went without an outcome or the kit ran no test.
 # WELCOME_TEST_SESSIONS: the Wine sessions of a build's tests (default 4).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
@@ -22,11 +22,14 @@ sessions=${WELCOME_TEST_SESSIONS:-4}
 if [ "${1:-}" = --in-session ]; then
   dir=$2
   status=0
-  if [ "$3" = 1 ]; then
-    # The checks of the program file and of the release, and the case run as a second Unix user.
-    # The session started with the test medium in its CD drive (wine-session.sh).
-    ctest --test-dir "$dir" -LE kit --output-on-failure || status=1
-  fi
+  # ctest lists each test program's cases by running it, once, and writes the lists it reads from
+  # then on: one session at a time, so that none reads a list half written.
+  flock "$dir/ctest-lists.lock" ctest --test-dir "$dir" -N >/dev/null || status=1
+  # Its share of ctest's tests outside the kit, every one in one session (ctest adds the fixtures
+  # each needs): the checks of the program file and of the release, the kit's own tests, the case
+  # run as a second Unix user. The session started with the test medium in its CD drive
+  # (wine-session.sh).
+  ctest --test-dir "$dir" -LE kit -I "$3,,$sessions" --output-on-failure || status=1
   claims="Z:${4//\//\\}"
   (cd "$dir/windows-tests" && wine cmd /c run-tests.cmd --share "$claims") || status=1
   exit $status
@@ -37,7 +40,7 @@ build_for_tests() {
   local arch=$1 dir started=$SECONDS
   dir=$(arch_dir "$arch")
   mkdir -p "$dir"
-  WELCOME_DISPLAY=${display[$arch]} virtual_wine_session --arch "$arch" --fresh true &
+  WELCOME_DISPLAY=${display[$arch]} virtual_wine_session --arch "$arch" --fresh &
   local prefix=$!
   bash "$welcome_root/scripts/build.sh" --arch "$arch" || { wait $prefix; return 1; }
   wait $prefix || { echo "== $arch: could not lay out the Wine prefix"; return 1; }

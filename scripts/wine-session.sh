@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command against the private Wine prefix of one architecture, with one wineserver for
 # the whole command, stopped at the end. Inside the command, `wine` is that architecture's
-# loader. Usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] COMMAND...
+# loader. Usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] [COMMAND...]
 # The prefix is the build's wineprefix/, or DIR (a copy of one, say, for a session beside it).
-# --fresh lays the prefix out anew first. Needs a display ($DISPLAY). The screen's scale is
+# --fresh lays the prefix out anew first (a copy of the one kept for this Wine, where there is
+# one), and with no COMMAND does nothing else. Needs a display ($DISPLAY). The screen's scale is
 # $WELCOME_DPI dots per inch (default 96: 100 %; 144 is 150 %).
 set -uo pipefail
 source "$(dirname "$0")/arch.sh"
-usage="usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] COMMAND..."
+usage="usage: wine-session.sh --arch win32|win64 [--prefix DIR] [--fresh] [COMMAND...]"
 [ "${1:-}" = "--arch" ] || { echo "$usage" >&2; exit 2; }
 arch=$2
 shift 2
@@ -32,11 +33,8 @@ export PATH="$welcome_root/scripts/shim:$PATH"
 fresh=0
 if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
 
-if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
-  # A test leaves the CD drive's files read-only, as a CD gives them.
-  [ ! -d "$WINEPREFIX/cd" ] || chmod -R u+w "$WINEPREFIX/cd"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
+# A prefix as the lines below lay it out: it depends on Wine and on them, not on the sources.
+lay_out_prefix() {
   wine wineboot --init >/dev/null 2>&1
   # D: is a CD-ROM drive, with no disc until a test puts an installation medium's files in its
   # folder, cd/ in the prefix (a relative link, so that a copy of the prefix has a drive of its
@@ -52,7 +50,33 @@ if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   # The tests expect one thousand grouped as "1,000", as an English locale shows it; Wine takes
   # the separator from the Unix locale, so another machine's would show "1.000" or "1 000".
   wine reg add 'HKCU\Control Panel\International' /v sThousand /d , /f >/dev/null 2>&1
+  # Its registry is written when its server ends.
+  wineserver -w
+}
+
+if [ $fresh = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # A test leaves the CD drive's files read-only, as a CD gives them.
+  [ ! -d "$WINEPREFIX/cd" ] || chmod -R u+w "$WINEPREFIX/cd"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Laying a prefix out starts a dozen Wine programs, each slow to start through qemu-user: each is
+  # laid out once for a Wine and the code above, kept beside the compiler's cache, and copied from
+  # there by every clone.
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/welcome/wineprefix-$arch-$({ /usr/lib/wine/wine64 --version &&
+    sha256sum /usr/share/wine/wine.inf && declare -f lay_out_prefix; } | sha256sum | cut -c1-16)
+  if [ -f "$cache/system.reg" ]; then
+    cp -a "$cache" "$WINEPREFIX"
+  else
+    lay_out_prefix
+    # Copied beside it and renamed, so that runs side by side never take half of one.
+    mkdir -p "$(dirname "$cache")"
+    kept=$(mktemp -d "$cache.XXXXXX")
+    cp -a "$WINEPREFIX/." "$kept" && chmod --reference="$WINEPREFIX" "$kept" && mv -T "$kept" "$cache" 2>/dev/null ||
+      rm -rf "$kept"
+  fi
 fi
+# --fresh alone only lays the prefix out.
+[ $# -gt 0 ] || exit 0
 
 # A session starts with the build's test medium in D:, where the build has one: Wine reads the
 # drive's label only when its server starts.

@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -174,36 +173,32 @@ bool Elevated() {
            elevation.TokenIsElevated;
 }
 
-// The volume label that a disc made from an ISO 9660 image shows: its primary volume descriptor's
-// (sector 16, the label at bytes 40 to 71, padded with spaces). Empty where the file is no such
-// image.
-std::wstring ImageLabel(const std::wstring& image) {
-    std::ifstream file{std::filesystem::path(image), std::ios::binary};
-    char descriptor[72] = {};
-    if (!file.seekg(16 * 2048) || !file.read(descriptor, sizeof descriptor) || descriptor[0] != 1 ||
-        std::string_view(descriptor + 1, 5) != "CD001")
-        return {};
-    std::string label(descriptor + 40, 32);
-    label.erase(label.find_last_not_of(' ') + 1);
-    return Wide(label);
+// A whole file's bytes, or nothing where it cannot be read.
+std::optional<std::string> Bytes(const std::wstring& path) {
+    std::ifstream file{std::filesystem::path(path), std::ios::binary};
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Why a drive does not hold the kit's medium, or nothing where it does. Any disc with AutoPlay
-// has an autorun.inf: the label tells ours.
-std::string NotTheMedium(const std::wstring& drive, const std::wstring& label) {
-    if (GetDriveTypeW(drive.c_str()) != DRIVE_CDROM) return Narrow(drive) + " is not a CD drive";
+// Why a drive does not hold the kit's medium, or nothing where it does. The medium is known by its
+// welcome.exe, which lists every other file of it: the same bytes as the kit's copy of its tree.
+// Neither the drive's type nor its label is asked: Wine answers both through its mount manager, a
+// service that now and then never answers (cd_test asks the type itself, within its time limit).
+std::string NotTheMedium(const std::wstring& drive, const std::string& program) {
     // An empty drive answers with an error, not a dialog asking for a disc.
     DWORD errorMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, &errorMode);
-    wchar_t shown[MAX_PATH + 1] = {};
-    const bool named =
-        GetVolumeInformationW(drive.c_str(), shown, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+    const bool readable = GetFileAttributesW(drive.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD error = GetLastError();
+    const std::optional<std::string> found = Bytes(drive + L"welcome.exe");
     const bool autoPlay = GetFileAttributesW((drive + L"autorun.inf").c_str()) != INVALID_FILE_ATTRIBUTES;
     SetThreadErrorMode(errorMode, nullptr);
-    if (!named) return "the CD drive " + Narrow(drive) + " holds no disc";
-    if (shown != label)
-        return "the disc in " + Narrow(drive) + " is labelled \"" + Narrow(shown) + "\", not \"" +
-               Narrow(label) + "\" as the kit's medium";
+    if (!readable)
+        return Narrow(drive) + " holds no disc that can be read (error " + std::to_string(error) + ")";
+    if (!found) return "the disc in " + Narrow(drive) + " has no welcome.exe";
+    if (*found != program)
+        return "the disc in " + Narrow(drive) + " is another medium: its welcome.exe is not the kit's " +
+               "medium\\tree\\welcome.exe";
     if (!autoPlay) return "the disc in " + Narrow(drive) + " has no autorun.inf";
     return {};
 }
@@ -226,9 +221,8 @@ Outcome PowerShell(const std::wstring& command, const std::wstring& image, const
 }
 
 // The CD drive that the tests of the program on its medium run from: one named by
-// WELCOME_CD_DRIVE or D:, where it holds a disc with the label of the kit's image; else that
-// image, mounted as a real read-only CD drive (Windows 8 and later, elevated) for as long as this
-// lives.
+// WELCOME_CD_DRIVE or D:, where it holds the kit's medium; else the kit's image of it, mounted as
+// a real read-only CD drive (Windows 8 and later, elevated) for as long as this lives.
 class CdDrive {
 public:
     CdDrive(const std::wstring& kit) : kit_(kit) {
@@ -238,18 +232,17 @@ public:
         WIN32_FIND_DATAW found{};
         HANDLE search = FindFirstFileW((kit + L"medium\\*.iso").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
-            reason_ = "the kit has no image of the installation medium in " + Narrow(kit) +
-                      "medium, to know its disc by";
+            reason_ = "the kit has no image of the installation medium in " + Narrow(kit) + "medium";
             return;
         }
         FindClose(search);
         image_ = kit + L"medium\\" + found.cFileName;
-        const std::wstring label = ImageLabel(image_);
-        if (label.empty()) {
-            reason_ = Narrow(image_) + " is no ISO 9660 image with a volume label";
+        const std::optional<std::string> program = Bytes(kit + L"medium\\tree\\welcome.exe");
+        if (!program) {
+            reason_ = "the kit has no medium\\tree\\welcome.exe in " + Narrow(kit) + ", to know its disc by";
             return;
         }
-        const std::string notHere = NotTheMedium(drive, label);
+        const std::string notHere = NotTheMedium(drive, *program);
         if (notHere.empty()) {
             drive_ = drive;
             return;
@@ -282,7 +275,7 @@ public:
         const std::string notMounted =
             !mounted.finished || mounted.status != 0 ? "Mount-DiskImage failed"
             : letters.size() != 1 ? "it gave " + std::to_string(letters.size()) + " drive letters, not one"
-                                  : NotTheMedium(Wide(mountedDrive), label);
+                                  : NotTheMedium(Wide(mountedDrive), *program);
         if (notMounted.empty()) {
             drive_ = Wide(mountedDrive);
             return;

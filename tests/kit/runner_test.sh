@@ -1,30 +1,25 @@
 #!/usr/bin/env bash
 # The kit's runner on a sample program with a case of each outcome: one line each, the count, the
 # status; a case over its time limit is ended; runners sharing a folder run each case once; a
-# program that needs the CD drive runs where D: holds a disc with the label of the kit's image,
-# and is skipped, saying why, where the disc there is another. The kit lies in a folder with an
-# apostrophe in its name.
+# program that needs the CD drive runs where D: holds the kit's medium (the same welcome.exe as the
+# kit's medium\tree\), and is skipped, saying why, where the disc there is another. The kit lies in
+# a folder with an apostrophe in its name.
 # Usage: runner_test.sh RUNNER_EXE SAMPLE_EXE    (inside a Wine session, whose D: holds the test
 # medium: tests/release/cd_drive.sh)
 set -uo pipefail
 source "$(dirname "$0")/../release/check.sh"
 kit=$(mktemp -d "${TMPDIR:-/tmp}/kit's.XXXXXX")
 trap 'rm -rf "$kit"' EXIT
-mkdir -p "$kit/tests" "$kit/claims" "$kit/medium" "$kit/disc"
+mkdir -p "$kit/tests" "$kit/claims" "$kit/medium/tree"
 cp "$1" "$kit/runner.exe"
 cp "$2" "$kit/tests/sample_test.exe"
 printf 'sample_test.exe 3 cd_drive\r\n' >"$kit/tests.txt"
-
-# The kit's image, as the runner knows the disc by: one labelled as the disc in D:, as Wine's own
-# command shows it, then one labelled otherwise.
-disc=$("$WINELOADER" cmd /c vol d: | tr -d '\r' | sed -n 's/^Volume in drive d is //p')
-[ -n "$disc" ] || fail "D: shows no volume label (its medium is put in before the session starts)"
-image() {
-  rm -f "$kit"/medium/*
-  xorriso -no_rc -outdev "$kit/medium/test.iso" -volid "$1" -joliet on -map "$kit/disc" / >/dev/null 2>&1 ||
-    fail "could not make an image labelled $1"
-}
-image "$disc"
+# The kit's image, to mount where no drive holds the medium (on Windows only), and its tree as the
+# disc in D: holds it, then as another medium's.
+touch "$kit/medium/test.iso"
+disc=$(readlink -m "$WINEPREFIX/dosdevices/d:")
+[ -f "$disc/welcome.exe" ] || fail "D: holds no welcome.exe (its medium is put in before the session starts)"
+cp "$disc/welcome.exe" "$kit/medium/tree/"
 
 # The case's limit, as the runner stretches it under an emulator.
 limit=$((3 * ${WELCOME_TEST_PATIENCE:-1}))
@@ -39,14 +34,21 @@ for line in '^PASS Sample\.Passes \(' '^FAIL Sample\.Fails$' 'failed on purpose'
   grep -qE "$line" <<<"$output" || fail "no line $line"
 done
 
-# Another disc in D:, which has an autorun.inf all the same: no case runs from it.
-image OTHER_DISC
-other=$(cd "$kit" && "$WINELOADER" runner.exe | tr -d '\r')
-echo "$other"
-grep -qF "SKIP Sample.Passes (no CD drive holds the installation medium (the disc in D:\\ is labelled \"$disc\", not \"OTHER_DISC\" as the kit's medium)" <<<"$other" ||
-  fail "a run with another disc in D: did not skip, naming the two labels"
-grep -qx '0 passed, 0 failed, 6 skipped' <<<"$other" || fail "a run with another disc in D: ran cases"
-image "$disc"
+# Where no drive holds the kit's medium no case runs, and each skip says why: another medium in D:
+# (with a welcome.exe and an autorun.inf all the same), or a drive with nothing to read.
+skips() { # REASON [NAME=VALUE]...: the runner's environment
+  local reason=$1 output
+  shift
+  output=$(cd "$kit" && env "$@" "$WINELOADER" runner.exe | tr -d '\r')
+  echo "$output"
+  grep -qF "SKIP Sample.Passes (no CD drive holds the installation medium ($reason" <<<"$output" ||
+    fail "no skip saying: $reason"
+  grep -qx '0 passed, 0 failed, 6 skipped' <<<"$output" || fail "cases ran where: $reason"
+}
+printf 'x' >>"$kit/medium/tree/welcome.exe"
+skips "the disc in D:\\ is another medium: its welcome.exe is not the kit's medium\\tree\\welcome.exe)"
+cp "$disc/welcome.exe" "$kit/medium/tree/"
+skips "Q:\\ holds no disc that can be read (error " WELCOME_CD_DRIVE=Q:
 
 # Two runners sharing a folder, one after the other: the second finds every case taken.
 claims="Z:$(sed 's|/|\\|g' <<<"$kit/claims")"

@@ -33,4 +33,5 @@ with open(sys.argv[1], "r+b") as image:
     image.seek(-1, 1)
     image.write(bytes([byte ^ 0x20]))' "$damaged" "$block"
 rm -rf "$5"
+mkdir -p "$(dirname "$5")"
 mv "$work/medium/medium" "$5"
