@@ -149,18 +149,17 @@ void UseBackupRights() {
     }
 }
 
-std::optional<Failure> MakePrivate(const std::string& path) {
+std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name) {
     auto descriptor = PrivateDescriptor();
     if (!descriptor) return descriptor.error();
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     if (!GetSecurityDescriptorDacl(descriptor->get(), &present, &dacl, &defaulted))
         return LastFailure("make an access list");
-    std::wstring name = Widen(path);
-    if (DWORD error = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                            nullptr, nullptr, dacl, nullptr))
-        return SystemFailure("set who may change " + path, error);
+    if (DWORD error = SetSecurityInfo(folder, SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, dacl, nullptr))
+        return SystemFailure("set who may change " + name, error);
     return {};
 }
 

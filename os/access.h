@@ -42,7 +42,9 @@ std::optional<Failure> TakeOver(HANDLE object, const std::string& name);
 // opens get what the access lists give, and a refusal shows there.
 void UseBackupRights();
 
-// Gives an existing folder, and what it holds that inherits, that access list.
-std::optional<Failure> MakePrivate(const std::string& path);
+// Gives the folder held, and what it holds that inherits, that access list. The handle needs
+// READ_CONTROL and WRITE_DAC, asked by name: opened with MAXIMUM_ALLOWED, it would pass nothing on
+// to what the folder holds. The name is for the message.
+std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name);
 
 } // namespace os

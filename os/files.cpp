@@ -14,27 +14,72 @@ namespace os {
 
 namespace {
 
-// Clears the read-only attribute of the object held, which would keep its deletion off.
-void ClearReadOnly(HANDLE handle) {
+// Gives the object held these attributes. Times left at zero stay as they are; attributes of zero
+// would mean the same.
+bool SetAttributes(HANDLE handle, DWORD attributes) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+}
+
+// Clears the read-only attribute of the object held, which would keep its deletion off. The
+// attributes it had, where it cleared it.
+std::optional<DWORD> ClearReadOnly(HANDLE handle) {
     FILE_BASIC_INFO basic{};
     if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
-        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
-        // Times left at zero stay as they are; attributes of zero would mean the same.
-        FILE_BASIC_INFO writable{};
-        writable.FileAttributes = basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
-        if (!writable.FileAttributes) writable.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        SetFileInformationByHandle(handle, FileBasicInfo, &writable, sizeof writable);
-    }
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) &&
+        SetAttributes(handle, basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY))
+        return basic.FileAttributes;
+    return std::nullopt;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool Gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-// Through the handle that cleared the attribute, so the name cannot change hands in between.
-bool MarkForDeletion(HANDLE file) {
+// Through the handle held, so the name cannot change hands in between. As it is asks Windows to
+// delete a read-only file too, its attributes untouched: Windows 10 1809 and later can, earlier
+// ones refuse the class (before 1607) or the flag, and so does Wine 8; the plain deletion is then
+// tried, which the attribute keeps off.
+bool MarkForDeletion(HANDLE item, bool asItIs = false) {
+    if (asItIs) {
+        // The headers show the class only to programs for Windows 10.
+        constexpr auto FileDispositionInfoEx = FILE_INFO_BY_HANDLE_CLASS(21);
+        FILE_DISPOSITION_INFO_EX disposition{FILE_DISPOSITION_FLAG_DELETE |
+                                             FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
+        if (SetFileInformationByHandle(item, FileDispositionInfoEx, &disposition, sizeof disposition))
+            return true;
+    }
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    return SetFileInformationByHandle(item, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Whether the file held has other names (hard links), elsewhere perhaps: its attributes are
+// theirs too. A folder has one name, whatever Wine counts for it.
+bool HasOtherNames(HANDLE item) {
+    FILE_STANDARD_INFO standard{};
+    return GetFileInformationByHandleEx(item, FileStandardInfo, &standard, sizeof standard) &&
+           !standard.Directory && standard.NumberOfLinks > 1;
+}
+
+// Marks what the handle holds for deletion, read-only or not. A file of other names keeps its
+// attributes for them: Windows 10 1809 and later delete it as it is; earlier ones have the
+// read-only attribute off only while the deletion is asked, through the same handle.
+std::optional<Failure> Delete(HANDLE item, const std::string& path) {
+    if (!HasOtherNames(item)) {
+        ClearReadOnly(item);
+        if (!MarkForDeletion(item)) return LastFailure("remove " + path);
+        return {};
+    }
+    if (MarkForDeletion(item, true)) return {};
+    DWORD error = GetLastError();
+    auto before = ClearReadOnly(item);
+    if (!before) return SystemFailure("remove " + path, error);
+    const bool marked = MarkForDeletion(item);
+    error = GetLastError();
+    if (!SetAttributes(item, *before)) return LastFailure("keep " + path + " read-only for its other names");
+    if (!marked) return SystemFailure("remove " + path, error);
+    return {};
 }
 
 // What the walk needs of everything it removes. Without delete sharing, nothing held can be
@@ -128,15 +173,16 @@ std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, boo
     if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
         if (auto failure = RemoveInside(item.get(), path, seam)) return failure;
     // A link opened as itself goes as itself, never what it leads to; read-only, it would not go
-    // at all. Its attribute is cleared only where the handle holds the link itself.
-    if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) ClearReadOnly(item.get());
-    if (!MarkForDeletion(item.get())) {
-        // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
-        DWORD error = GetLastError();
-        const bool running = error == ERROR_ACCESS_DENIED && !(*attributes & FILE_ATTRIBUTE_DIRECTORY);
-        return SystemFailure("remove " + Narrow(path), running ? ERROR_SHARING_VIOLATION : error);
-    }
-    return {};
+    // at all. Its attributes are touched only where the handle holds the link itself.
+    std::optional<Failure> failure;
+    if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        failure = Delete(item.get(), Narrow(path));
+    else if (!MarkForDeletion(item.get()))
+        failure = LastFailure("remove " + Narrow(path));
+    // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
+    if (failure && failure->Code() == ERROR_ACCESS_DENIED && !(*attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SystemFailure("remove " + Narrow(path), ERROR_SHARING_VIOLATION);
+    return failure;
 }
 
 } // namespace
@@ -181,7 +227,9 @@ std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam)
     DWORD named = GetFileAttributesW(name.c_str());
     if (named == INVALID_FILE_ATTRIBUTES) return LastFailure("read " + path);
     const bool link = (*attributes | named) & FILE_ATTRIBUTE_REPARSE_POINT;
-    if (!link)
+    // A folder only where the handle says so. A file in its place (a hard link to another's file,
+    // say) goes as a name, its owner and access list as they are.
+    if (!link && (*attributes & FILE_ATTRIBUTE_DIRECTORY))
         if (auto failure = TakeOver(handle, path)) return failure;
     return RemoveHeld(std::move(root), name, link, seam);
 }

@@ -37,14 +37,16 @@ struct Entry {
 Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path);
 
 // Everything inside the folder held, by RemoveTree's walk; the folder itself stays. A read-only
-// file goes too: files copied from a CD keep the attribute. A thing that another program holds
+// file goes too: files copied from a CD keep the attribute. A file of other names (hard links)
+// goes as a name, its attributes kept for the others. A thing that another program holds
 // open or runs from, and so stays, fails with ERROR_SHARING_VIOLATION, naming it.
 std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path);
 
 // The folder with everything in it, as an administrator may remove a folder that another account
 // can still change: a link, in it or in its place, goes as a link, nothing it leads to is touched,
 // and nothing is reached by a name that another account could have changed. The folder is taken
-// from every other account first (TakeOver). Each thing inside is looked up in its folder held
+// from every other account first (TakeOver); a file in its place is not a folder, and goes as a
+// name, its owner and access list as they were. Each thing inside is looked up in its folder held
 // open, and a name that went meanwhile is a failure. The seam, for tests, is called after each thing inside
 // has gone, with its path.
 using WalkSeam = std::function<void(const std::wstring& removed)>;

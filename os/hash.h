@@ -1,6 +1,8 @@
 #pragma once
-// SHA-256 from the system's own provider: CryptoAPI's, in advapi32, which every Windows from XP
-// SP3 has. CNG's would take bcrypt.dll, which is not among the known DLLs of Windows 7.
+// SHA-256 from the system's own provider: CryptoAPI's AES provider (PROV_RSA_AES), in advapi32,
+// which has it on every Windows from Vista on (its algorithms' page: "Windows XP: This algorithm
+// is not supported"), and so on every Windows this program runs on. CNG's would take bcrypt.dll,
+// which is not among the known DLLs of Windows 7.
 #include "os/failure.h"
 #include "os/handles.h"
 

@@ -32,7 +32,8 @@ private:
         Work work;
         std::optional<Failure> outcome;
     };
-    Worker(std::unique_ptr<Job> job, UniqueHandle thread) : job_(std::move(job)), thread_(std::move(thread)) {}
+    Worker(std::unique_ptr<Job> job, UniqueHandle thread)
+        : job_(std::move(job)), thread_(std::move(thread)) {}
     static DWORD WINAPI Run(void* job) noexcept;
 
     std::unique_ptr<Job> job_;

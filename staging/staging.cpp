@@ -35,9 +35,11 @@ os::Result<Hold> Hold::Open() {
     // removed while held, so no link can take its name.
     // FILE_LIST_DIRECTORY: an open for attributes alone takes part in no sharing check, and
     // would hold nothing.
-    HANDLE handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // WRITE_DAC: the list that makes it private goes on what was held and checked.
+    HANDLE handle =
+        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL | WRITE_DAC,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Hold(os::UniqueFile());
@@ -81,7 +83,7 @@ os::Result<Hold> MakeFolder() {
                 std::string("The staging folder ") + kFolder +
                 " belongs to another user of this computer, who could change the installation files "
                 "in it. Nothing was started. Have the folder removed and start the installation again."));
-        if (auto failure = os::MakePrivate(Itself())) return std::unexpected(*failure);
+        if (auto failure = os::MakePrivate(held->Handle(), Itself())) return std::unexpected(*failure);
     }
     if (auto failure = os::EmptyFolder(held->Handle(), Itself())) {
         // The copy script would write beside it, or the setup program run what another program

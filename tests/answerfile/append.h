@@ -10,8 +10,8 @@
 
 inline std::optional<os::Failure> AppendTo(const std::string& path, answerfile::DriverKind kind,
                                            const answerfile::LineSettings& settings) {
-    os::UniqueFile file(CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    os::UniqueFile file(CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) return os::LastFailure("open " + path);
     return answerfile::Append(file.get(), path, kind, settings);
 }

@@ -11,6 +11,7 @@
 #include <aclapi.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -64,7 +65,8 @@ TEST(PrivateFolder, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
         << made.error().what();
 }
 
-// What an earlier run left in a folder that let everyone in takes the private list.
+// What an earlier run left in a folder that let everyone in takes the private list, through the
+// handle held (as the staging folder is, once checked).
 TEST(PrivateFolder, AFolderOpenToEveryoneIsMadePrivateWithWhatItHolds) {
     const std::wstring folder = rig::MakeTempFolder(L"access_");
     files::Write(folder + L"left.txt", "x");
@@ -75,7 +77,11 @@ TEST(PrivateFolder, AFolderOpenToEveryoneIsMadePrivateWithWhatItHolds) {
               DWORD(ERROR_SUCCESS));
     ASSERT_TRUE(rig::ReadAccess(folder).writers.contains(kEveryone));
 
-    auto failure = os::MakePrivate(rig::Ascii(folder));
+    os::UniqueFile handle(CreateFileW(folder.c_str(), READ_CONTROL | WRITE_DAC,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
+    auto failure = os::MakePrivate(handle.get(), rig::Ascii(folder));
     ASSERT_FALSE(failure) << failure->what();
     ExpectPrivate(folder);
     EXPECT_FALSE(rig::ReadAccess(folder + L"left.txt").writers.contains(kEveryone));

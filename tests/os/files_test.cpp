@@ -3,12 +3,14 @@
 #include "os/files.h"
 
 #include "os/handles.h"
+#include "support/accounts.h"
 #include "support/files.h"
 #include "support/links.h"
 #include "support/rig.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -107,6 +109,52 @@ TEST(RemoveTree, AHeldFolderMadeALinkBetweenTwoEntriesLeadsTheWalkNowhere) {
     ASSERT_TRUE(failure) << "a name that went from D was passed over";
     EXPECT_EQ(std::string(failure->what()).rfind("Could not remove " + held.string() + "\\", 0), 0u)
         << failure->what();
+}
+
+// A hard link is a name of a file kept elsewhere: its attributes, owner and access list are that
+// file's. Removing the name, in place of the walk's folder, below it or from a folder emptied,
+// must leave them all as they are: the read-only attribute (which the deletion must get past),
+// and the owner and list (which an administrator's walk takes from a folder). On Windows 10 1809
+// and later the name goes as it is; under Wine, as on earlier Windows, the attribute is cleared
+// while the deletion is asked and put back through the same handle. Only Windows shows the whole
+// access list (Wine derives one from the Unix mode).
+TEST(RemoveTree, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
+    const std::wstring temp = rig::MakeTempFolder(L"walk_");
+    const fs::path tree = temp + L"tree";
+    const struct {
+        const char* name;
+        fs::path link;
+        std::function<std::optional<os::Failure>()> remove;
+    } cases[] = {
+        {"in the walk's folder's place", tree, [&] { return os::RemoveTree(tree.string()); }},
+        {"in a folder below the walk's", tree / "old" / "pack1.cab",
+         [&] { return os::RemoveTree(tree.string()); }},
+        {"in the folder emptied", tree / "pack1.cab",
+         [&] { return os::EmptyFolder(Held(tree.wstring()).get(), tree.string()); }},
+    };
+    for (const auto& c : cases) {
+        for (bool readOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (readOnly ? ", read-only" : ""));
+            const fs::path elsewhere = temp + L"elsewhere.cab";
+            files::Write(elsewhere, "someone else's");
+            if (readOnly) {
+                ASSERT_TRUE(SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_READONLY));
+            }
+            const std::wstring ownerAndAccess = rig::OwnerAndAccess(elsewhere);
+            fs::create_directories(c.link.parent_path());
+            ASSERT_TRUE(CreateHardLinkW(c.link.c_str(), elsewhere.c_str(), nullptr)) << GetLastError();
+
+            auto failure = c.remove();
+            EXPECT_FALSE(failure) << failure->what();
+            EXPECT_FALSE(fs::exists(c.link));
+            EXPECT_EQ(files::IsReadOnly(elsewhere), readOnly);
+            EXPECT_EQ(rig::OwnerAndAccess(elsewhere), ownerAndAccess);
+            EXPECT_EQ(files::Read(elsewhere), "someone else's");
+            SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_NORMAL);
+            fs::remove(elsewhere);
+            fs::remove_all(tree);
+        }
+    }
 }
 
 } // namespace

@@ -5,8 +5,9 @@ Wine has everything, so only this shows it. The list (windows7.txt) names each f
 information class and flag with the documentation's words. A function must not be imported, as
 the import table shows: one missing import keeps the whole program from loading, so it is looked
 up and used only where found. A class or flag, read in the sources, may be used only in a function
-that first looks up what the list names as coming with it; any other use, outside comments and
-strings, fails.
+that first looks up what the list names as coming with it; or, where nothing can be looked up for
+it and the list names what Windows 7 has in its place ("else:NAME"), only in a function that uses
+that too, for where Windows refuses it. Any other use, outside comments and strings, fails.
 
 Usage: windows7.py LIST OBJDUMP PROGRAM SOURCE_FOLDER...
 """
@@ -38,24 +39,35 @@ def code_of(line):
     return code, strings
 
 
+def functions(lines):
+    """The lines in runs, one a function: each begins with a line at the left margin."""
+    runs = []
+    for number, line in enumerate(lines, 1):
+        if not runs or (line[:1] not in ("", " ", "}", "#", "/") and not line.startswith("namespace")):
+            runs.append([])
+        runs[-1].append((number, line))
+    return runs
+
+
 def unguarded_uses(source, entries):
     found = []
-    lines = source.read_text(errors="replace").splitlines()
-    start = 0  # where the function around the line begins: the last line at the left margin
-    looked_up = set()
-    for number, line in enumerate(lines, 1):
-        code, strings = code_of(line)
-        if line[:1] not in ("", " ", "}", "#", "/") and not line.startswith("namespace"):
-            start, looked_up = number, set()
-        looked_up.update(strings)
-        for name in re.findall(r"\b\w+\b", code):
-            if name not in entries:
-                continue
-            kind, after, words = entries[name]
-            # A function named in the sources is imported, or only a type's name.
-            if kind == "function" or any(guard in looked_up for guard in after):
-                continue
-            found.append(f"{source}:{number}: {name} is used unguarded; Windows 7 lacks it ({words})")
+    for run in functions(source.read_text(errors="replace").splitlines()):
+        used = {name for _, line in run for name in re.findall(r"\b\w+\b", code_of(line)[0])}
+        looked_up = set()
+        for number, line in run:
+            code, strings = code_of(line)
+            looked_up.update(strings)
+            for name in re.findall(r"\b\w+\b", code):
+                if name not in entries:
+                    continue
+                kind, after, words = entries[name]
+                # A function named in the sources is imported, or only a type's name.
+                if kind == "function" or any(
+                    guard.removeprefix("else:") in used if guard.startswith("else:") else guard in looked_up
+                    for guard in after
+                ):
+                    continue
+                found.append(f"{source}:{number}: {name} is used unguarded; Windows 7 lacks it ({words})")
     return found
 
 

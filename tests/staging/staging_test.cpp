@@ -172,6 +172,74 @@ TEST_F(Staging, RemovalAsAdministratorTakesTheFolderAndNothingALinkLeadsTo) {
     EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
 }
 
+// A hard link is a name of a file kept elsewhere, whose attributes, owner and access list are that
+// file's. In the folder's place or inside it, emptied from the folder as it is made or removed
+// with administrator rights, it goes as a name, and the file stays as it was: read-only, with its
+// owner and access list (which the removal takes from a folder). On Windows 10 1809 and later the
+// name goes as it is; under Wine, as on earlier Windows, the attribute is cleared only while the
+// deletion is asked.
+TEST_F(Staging, ALinkToAFileElsewhereGoesAsANameAndTheFileStaysAsItWas) {
+    // In a folder beside, so on the folder's volume, as a hard link needs; a standard user may make
+    // folders in C:\, not files. Emptied of what an interrupted run left.
+    const fs::path beside = kStaging.string() + "_elsewhere", elsewhere = beside / "pack1.cab";
+    SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(beside);
+    fs::create_directory(beside);
+    const struct {
+        const char* name;
+        fs::path link;
+        bool asAdministrator;
+    } cases[] = {
+        {"inside, emptied as the folder is made", kStaging / "pack1.cab", false},
+        {"inside, removed with administrator rights", kStaging / "old" / "pack1.cab", true},
+        {"in the folder's place, removed with administrator rights", kStaging, true},
+        {"in the folder's place, refused as the folder is made", kStaging, false},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asAdministrator && !rig::AdministratorsEnabled()) {
+            skipped = true;
+            continue;
+        }
+        files::Write(elsewhere, "someone else's");
+        ASSERT_TRUE(SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_READONLY));
+        const std::wstring ownerAndAccess = rig::OwnerAndAccess(elsewhere);
+        fs::create_directories(c.link.parent_path());
+        if (!CreateHardLinkW(c.link.c_str(), elsewhere.c_str(), nullptr)) {
+            // A standard user may make no file in C:\ itself.
+            ASSERT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+            ASSERT_EQ(c.link, kStaging);
+            skipped = true;
+            continue;
+        }
+
+        if (c.asAdministrator) {
+            EXPECT_EQ(staging::RemoveFolderAsAdministrator(), 0u);
+            EXPECT_FALSE(fs::exists(kStaging));
+        } else if (c.link == kStaging) {
+            auto held = staging::MakeFolder();
+            ASSERT_FALSE(held) << "a file taken for the folder";
+            EXPECT_EQ(std::string(held.error().what()),
+                      "The staging folder C:\\dsl_tmp\\ is a file, not a folder. Nothing was deleted or "
+                      "started there. Remove the file and start the installation again.");
+        } else {
+            auto held = staging::MakeFolder();
+            EXPECT_TRUE(held) << held.error().what();
+            EXPECT_FALSE(fs::exists(c.link));
+        }
+        EXPECT_TRUE(files::IsReadOnly(elsewhere));
+        EXPECT_EQ(rig::OwnerAndAccess(elsewhere), ownerAndAccess);
+        EXPECT_EQ(files::Read(elsewhere), "someone else's");
+        SetFileAttributesW(elsewhere.c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove(elsewhere);
+        staging_folder::Remove();
+    }
+    fs::remove(beside);
+    if (skipped)
+        GTEST_SKIP() << "the removal itself, and a file in C:\\, need Administrators' rights (elevated)";
+}
+
 // Run by other_account.sh as a second account, beside a folder that the first one's installation
 // left: this account may not open it, so it is another account's, and the preparation is refused
 // with the system's reason, nothing deleted.

@@ -127,4 +127,19 @@ Access ReadAccess(const std::filesystem::path& path) {
     return access;
 }
 
+std::wstring OwnerAndAccess(const std::filesystem::path& path) {
+    constexpr SECURITY_INFORMATION kParts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    wchar_t* text = nullptr;
+    bool read = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr,
+                                      nullptr, &descriptor) == ERROR_SUCCESS &&
+                ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts,
+                                                                     &text, nullptr);
+    LocalFree(descriptor);
+    if (!read) throw std::runtime_error("could not read who owns and may change " + path.string());
+    std::wstring copy = text;
+    LocalFree(text);
+    return copy;
+}
+
 } // namespace rig

@@ -55,4 +55,8 @@ struct Access {
 // Throws when the descriptor cannot be read.
 Access ReadAccess(const std::filesystem::path& path);
 
+// Who owns a file or folder and its whole access list, as text ("O:...D:..."), to compare before
+// and after. Throws when the descriptor cannot be read.
+std::wstring OwnerAndAccess(const std::filesystem::path& path);
+
 } // namespace rig

@@ -19,9 +19,12 @@ inline const std::filesystem::path kSetupProgram = kPath / answerfile::kSetupPro
 inline void Remove() {
     std::error_code error;
     bool removed = rig::WaitUntil([&] {
-        if (!std::filesystem::is_symlink(kPath, error))
+        if (!std::filesystem::is_symlink(kPath, error)) {
+            // A file in the folder's place, read-only, would not go either.
+            SetFileAttributesW(kPath.c_str(), FILE_ATTRIBUTE_NORMAL);
             for (const auto& entry : std::filesystem::recursive_directory_iterator(kPath, error))
                 SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
         std::filesystem::remove_all(kPath, error);
         return !error;
     });

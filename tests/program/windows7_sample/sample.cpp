@@ -1,4 +1,4 @@
-// What windows7.py must tell apart: it names the two uses that are not guarded, and no other.
+// What windows7.py must tell apart: it names the three uses that are not guarded, and no other.
 #include <windows.h>
 
 HMODULE LoadFromSystemFolder(const wchar_t* name) {
@@ -14,4 +14,17 @@ BOOL ReadFolder(HANDLE folder, void* buffer, DWORD size) {
 
 HMODULE LoadUnguarded(const wchar_t* name) {
     return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+BOOL DeleteAsItIs(HANDLE file) {
+    // Guarded: where Windows refuses the class, what Windows 7 has.
+    DWORD flags = 0x11;
+    if (SetFileInformationByHandle(file, FileDispositionInfoEx, &flags, sizeof flags)) return TRUE;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+BOOL DeleteWithoutFallingBack(HANDLE file) {
+    DWORD flags = 0x11;
+    return SetFileInformationByHandle(file, FileDispositionInfoEx, &flags, sizeof flags);
 }
