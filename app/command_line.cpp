@@ -15,14 +15,15 @@ namespace {
 
 std::wstring Lower(std::wstring_view text) {
     std::wstring lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
     return lower;
 }
 
 bool SameText(std::wstring_view a, std::string_view ascii) {
-    return a.size() == ascii.size() &&
-           std::equal(a.begin(), a.end(), ascii.begin(),
-                      [](wchar_t x, char y) { return std::towlower(x) == std::towlower(wchar_t(y)); });
+    return a.size() == ascii.size() && std::equal(a.begin(), a.end(), ascii.begin(), [](wchar_t x, char y) {
+               return std::towlower(x) == std::towlower(wchar_t(y));
+           });
 }
 
 os::Failure Bad(std::wstring_view name, const std::string& what) {
@@ -31,11 +32,10 @@ os::Failure Bad(std::wstring_view name, const std::string& what) {
 
 // A whole number from 0 to the most, in plain digits.
 os::Result<int> Number(std::wstring_view name, std::wstring_view text, int most) {
-    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](wchar_t c) {
-            return c >= L'0' && c <= L'9';
-        }))
-        return std::unexpected(Bad(name, "needs a whole number from 0 to " + std::to_string(most) + ", not \"" +
-                                             os::Narrow(text) + "\"."));
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return std::unexpected(Bad(name, "needs a whole number from 0 to " + std::to_string(most) +
+                                             ", not \"" + os::Narrow(text) + "\"."));
     int number = std::stoi(std::wstring(text));
     if (number > most)
         return std::unexpected(
@@ -51,8 +51,21 @@ std::string KindNames() {
 }
 
 // The switches that take a value, and those that take none.
-enum class Switch { Type, Vpi, Vci, Encapsulation, Answers, SaveAnswers, Log, Timeout, SetupArgs,
-                    Quiet, Passive, NoRestart, Help };
+enum class Switch {
+    Type,
+    Vpi,
+    Vci,
+    Encapsulation,
+    Answers,
+    SaveAnswers,
+    Log,
+    Timeout,
+    SetupArgs,
+    Quiet,
+    Passive,
+    NoRestart,
+    Help
+};
 struct Known {
     const char* name;
     Switch which;
@@ -95,8 +108,8 @@ Word Split(const std::wstring& argument) {
 }
 
 const Known* Find(const std::wstring& name) {
-    auto known =
-        std::find_if(std::begin(kSwitches), std::end(kSwitches), [&](const Known& k) { return SameText(name, k.name); });
+    auto known = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                              [&](const Known& k) { return SameText(name, k.name); });
     return known == std::end(kSwitches) ? nullptr : known;
 }
 
@@ -115,7 +128,8 @@ std::expected<Settings, Refusal> Parse(std::span<const std::wstring> arguments) 
         const Known* known = Find(word.name);
         if (!known) continue;
         if (known->which == Switch::Quiet) refusal.mode = Mode::Quiet;
-        if (known->which == Switch::Passive && refusal.mode == Mode::Interactive) refusal.mode = Mode::Passive;
+        if (known->which == Switch::Passive && refusal.mode == Mode::Interactive)
+            refusal.mode = Mode::Passive;
         if (known->which == Switch::Log && word.value && !word.value->empty() && refusal.logFile.empty())
             refusal.logFile = *word.value;
     }
@@ -148,18 +162,19 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
             return std::unexpected(Bad(named("encapsulation"), "needs a driver type to go with it (/type)."));
         const line_settings::Kind& kind = line_settings::Of(*answers.kind);
         if (kind.encapsulations.empty())
-            return std::unexpected(
-                Bad(named("encapsulation"), std::string("is not for ") + kind.name + ", which has one encapsulation."));
+            return std::unexpected(Bad(named("encapsulation"), std::string("is not for ") + kind.name +
+                                                                   ", which has one encapsulation."));
         std::string names;
         for (const forms::Item& item : kind.encapsulations) {
             // The blank item is no name to give.
             if (std::string_view(item.text).find_first_not_of(' ') == std::string_view::npos) continue;
-            if (SameText(*texts.encapsulation, item.text)) answers.encapsulation = answerfile::Encapsulation{item.value};
+            if (SameText(*texts.encapsulation, item.text))
+                answers.encapsulation = answerfile::Encapsulation{item.value};
             names += (names.empty() ? "\"" : ", \"") + std::string(item.text) + "\"";
         }
         if (!answers.encapsulation)
-            return std::unexpected(Bad(named("encapsulation"), std::string("needs one of ") + names + " for " +
-                                                                   kind.name + ", not \"" +
+            return std::unexpected(Bad(named("encapsulation"), std::string("needs one of ") + names +
+                                                                   " for " + kind.name + ", not \"" +
                                                                    os::Narrow(*texts.encapsulation) + "\"."));
     }
     return answers;
@@ -185,20 +200,29 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
         auto [name, value] = Split(argument);
         const Known* known = Find(name);
         if (!known)
-            return std::unexpected(os::Failure("The switch " + os::Narrow(argument.substr(0, name.size() + 1)) +
+            return std::unexpected(os::Failure("The switch " +
+                                               os::Narrow(argument.substr(0, name.size() + 1)) +
                                                " is not known. /? lists the switches."));
         if (!known->value) {
             if (value) return std::unexpected(Bad(name, "takes no value."));
             settings.switches = true;
             switch (known->which) {
-            case Switch::Quiet: quiet = true; break;
-            case Switch::Passive: passive = true; break;
-            case Switch::Help: settings.help = true; break;
-            default: break; // /norestart: this program never restarts the computer.
+            case Switch::Quiet:
+                quiet = true;
+                break;
+            case Switch::Passive:
+                passive = true;
+                break;
+            case Switch::Help:
+                settings.help = true;
+                break;
+            default:
+                break; // /norestart: this program never restarts the computer.
             }
             continue;
         }
-        if (!value || value->empty()) return std::unexpected(Bad(name, "needs a value: /" + os::Narrow(name) + "=..."));
+        if (!value || value->empty())
+            return std::unexpected(Bad(name, "needs a value: /" + os::Narrow(name) + "=..."));
         auto earlier =
             std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == known->which; });
         if (earlier != given.end()) {
@@ -210,14 +234,30 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
         given.emplace_back(known->which, *value);
         settings.switches = true;
         switch (known->which) {
-        case Switch::Type: texts.type = value; break;
-        case Switch::Vpi: texts.vpi = value; break;
-        case Switch::Vci: texts.vci = value; break;
-        case Switch::Encapsulation: texts.encapsulation = value; break;
-        case Switch::Answers: settings.answersFile = *value; break;
-        case Switch::SaveAnswers: settings.saveAnswersFile = *value; break;
-        case Switch::Log: settings.logFile = *value; break;
-        case Switch::SetupArgs: settings.setupArguments = *value; break;
+        case Switch::Type:
+            texts.type = value;
+            break;
+        case Switch::Vpi:
+            texts.vpi = value;
+            break;
+        case Switch::Vci:
+            texts.vci = value;
+            break;
+        case Switch::Encapsulation:
+            texts.encapsulation = value;
+            break;
+        case Switch::Answers:
+            settings.answersFile = *value;
+            break;
+        case Switch::SaveAnswers:
+            settings.saveAnswersFile = *value;
+            break;
+        case Switch::Log:
+            settings.logFile = *value;
+            break;
+        case Switch::SetupArgs:
+            settings.setupArguments = *value;
+            break;
         case Switch::Timeout: {
             auto minutes = Number(name, *value, kMostMinutes);
             if (!minutes) return std::unexpected(minutes.error());
@@ -225,29 +265,35 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
             settings.timeout = std::chrono::minutes(*minutes);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
-    if (quiet && passive) return std::unexpected(os::Failure("The switches /quiet and /passive cannot go together."));
+    if (quiet && passive)
+        return std::unexpected(os::Failure("The switches /quiet and /passive cannot go together."));
     settings.mode = quiet ? Mode::Quiet : passive ? Mode::Passive : Mode::Interactive;
     bool answered = texts.type || texts.vpi || texts.vci || texts.encapsulation;
     // The windows ask for the answers themselves, and an unattended run has nobody to save them.
     if (!settings.Unattended() && (answered || !settings.answersFile.empty()))
-        return std::unexpected(os::Failure("The answers (/type, /vpi, /vci, /encapsulation, /answers) are for an "
-                                           "unattended installation: give /quiet or /passive with them."));
+        return std::unexpected(
+            os::Failure("The answers (/type, /vpi, /vci, /encapsulation, /answers) are for an "
+                        "unattended installation: give /quiet or /passive with them."));
     if (settings.Unattended() && !settings.saveAnswersFile.empty())
         return std::unexpected(
             os::Failure("The switch /saveanswers is for an installation by clicks: an unattended one has its "
                         "answers already."));
     if (answered && !settings.answersFile.empty())
-        return std::unexpected(os::Failure("The switch /answers cannot go with answers of its own on the command line "
-                                           "(/type, /vpi, /vci, /encapsulation)."));
+        return std::unexpected(
+            os::Failure("The switch /answers cannot go with answers of its own on the command line "
+                        "(/type, /vpi, /vci, /encapsulation)."));
     auto answers = ParseAnswers(texts, L"");
     if (!answers) return std::unexpected(answers.error());
     settings.answers = *answers;
     if (settings.Unattended() && !settings.help && settings.answersFile.empty() && !settings.answers.kind)
-        return std::unexpected(os::Failure("The switch /type is missing: an unattended installation needs a driver "
-                                           "type, one of " + KindNames() + "."));
+        return std::unexpected(
+            os::Failure("The switch /type is missing: an unattended installation needs a driver "
+                        "type, one of " +
+                        KindNames() + "."));
     return settings;
 }
 
@@ -260,8 +306,8 @@ os::Result<std::vector<std::wstring>> ThisProcessArguments() {
     std::wstring_view rest = end == std::wstring_view::npos ? L"" : line.substr(end + 1);
     // Without arguments the shell's DLL is not loaded at all: most starts have none.
     if (rest.find_first_not_of(L" \t") == std::wstring_view::npos) return std::vector<std::wstring>{};
-    auto split = os::Lookup<decltype(CommandLineToArgvW)>(os::LoadSystemLibrary(L"shell32.dll"),
-                                                          "CommandLineToArgvW");
+    auto split =
+        os::Lookup<decltype(CommandLineToArgvW)>(os::LoadSystemLibrary(L"shell32.dll"), "CommandLineToArgvW");
     if (!split) return std::unexpected(os::LastFailure("read the command line"));
     int count = 0;
     LPWSTR* words = split(GetCommandLineW(), &count);
@@ -272,7 +318,8 @@ os::Result<std::vector<std::wstring>> ThisProcessArguments() {
 }
 
 std::string Help() {
-    return "Usage: welcome.exe [/quiet | /passive] [/type=LAN|PPPoA|PPPoE [/vpi=N] [/vci=N] [/encapsulation=NAME] | "
+    return "Usage: welcome.exe [/quiet | /passive] [/type=LAN|PPPoA|PPPoE [/vpi=N] [/vci=N] "
+           "[/encapsulation=NAME] | "
            "/answers=FILE] [/log=FILE] [/timeout=MINUTES] [/setupargs=\"...\"] [/norestart]\n"
            "\n"
            "Switches start with / or -, in any letter case; a value follows = or :.\n"
@@ -283,7 +330,8 @@ std::string Help() {
            "/vci=0..32676\tdefault 35 for LAN and PPPoE, 36 for PPPoA\n"
            "/encapsulation=NAME\tLAN: Bridged LLC (default), Bridged VC MUX, Routed LLC, Routed VC MUX; "
            "PPPoA: LLC, VC MUX (default); PPPoE has none\n"
-           "/answers=FILE\tthe answers from an INI file: section [Answers], keys Type, VPI, VCI, Encapsulation\n"
+           "/answers=FILE\tthe answers from an INI file: section [Answers], keys Type, VPI, VCI, "
+           "Encapsulation\n"
            "/saveanswers=FILE\twithout /quiet or /passive: writes the answers given in the windows to FILE\n"
            "/log=FILE\tthe log (default: %TEMP%\\Veltara Quarlo-5 Setup Log DATE #N.txt)\n"
            "/timeout=MINUTES\thow long to wait for the setup program (default 60)\n"
@@ -291,9 +339,12 @@ std::string Help() {
            "/norestart\taccepted: this program never restarts the computer\n"
            "/? or /help\tthis text\n"
            "\n"
-           "Exit codes with /quiet or /passive: 0 installed; 3010 or 1641 the setup program's own (a restart is "
-           "needed, or started); 1602 cancelled; 1603 failed (the log says why); 1618 another installation runs; "
-           "1619 the installation medium is damaged or changed; 1622 the log cannot be written; 1639 bad command "
+           "Exit codes with /quiet or /passive: 0 installed; 3010 or 1641 the setup program's own (a restart "
+           "is "
+           "needed, or started); 1602 cancelled; 1603 failed (the log says why); 1618 another installation "
+           "runs; "
+           "1619 the installation medium is damaged or changed; 1622 the log cannot be written; 1639 bad "
+           "command "
            "line (in every mode).";
 }
 

@@ -29,10 +29,9 @@ os::Result<command_line::GivenAnswers> ReadAnswersFile(const std::wstring& path)
     const std::wstring file = FullPath(path);
     DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return std::unexpected(
-            os::Failure("The switch /answers names " + os::Narrow(file) + ", which is no file that can be read: " +
-                        os::SystemErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError()
-                                                                                  : ERROR_DIRECTORY)));
+        return std::unexpected(os::Failure(
+            "The switch /answers names " + os::Narrow(file) + ", which is no file that can be read: " +
+            os::SystemErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY)));
     auto key = [&](const wchar_t* name) -> std::optional<std::wstring> {
         // No value holds this character: getting it back means the key is not there.
         constexpr const wchar_t* kMissing = L"\x01";
@@ -66,10 +65,11 @@ install::Answers Complete(const command_line::GivenAnswers& given) {
     install::Answers answers{kind.kind,
                              {given.vpi.value_or(kind.vpi), given.vci.value_or(kind.vci),
                               given.encapsulation.value_or(answerfile::Encapsulation{encapsulation})}};
-    log.Write(std::string("Answers: driver type ") + kind.name + ", VPI " + std::to_string(answers.settings.vpi) +
-              ", VCI " + std::to_string(answers.settings.vci) +
-              (kind.encapsulation ? ", encapsulation code " + std::to_string(answers.settings.encapsulation.code)
-                                  : std::string()));
+    log.Write(std::string("Answers: driver type ") + kind.name + ", VPI " +
+              std::to_string(answers.settings.vpi) + ", VCI " + std::to_string(answers.settings.vci) +
+              (kind.encapsulation
+                   ? ", encapsulation code " + std::to_string(answers.settings.encapsulation.code)
+                   : std::string()));
     return answers;
 }
 
@@ -88,8 +88,9 @@ int Failed(const os::Failure& failure) {
 
 int Install(const command_line::Settings& settings) {
     install::Log& log = install::TheLog();
-    log.Write(settings.mode == Mode::Quiet ? "Unattended installation, without any window (/quiet)."
-                                           : "Unattended installation, with the wait window only (/passive).");
+    log.Write(settings.mode == Mode::Quiet
+                  ? "Unattended installation, without any window (/quiet)."
+                  : "Unattended installation, with the wait window only (/passive).");
     command_line::GivenAnswers given = settings.answers;
     if (!settings.answersFile.empty()) {
         auto read = ReadAnswersFile(settings.answersFile);
@@ -133,10 +134,12 @@ int Install(const command_line::Settings& settings) {
 
     // The setup program's own time: the window, where there is one, goes on answering meanwhile.
     if (!forms::WaitServingMessages(setup->get(), settings.timeout))
-        return Failed(os::Failure("The setup program still runs after " + std::to_string(settings.timeout.count()) +
+        return Failed(os::Failure("The setup program still runs after " +
+                                  std::to_string(settings.timeout.count()) +
                                   " minutes (/timeout): the installation is taken for failed."));
     DWORD status = 0;
-    if (!GetExitCodeProcess(setup->get(), &status)) return Failed(os::LastFailure("read the setup program's status"));
+    if (!GetExitCodeProcess(setup->get(), &status))
+        return Failed(os::LastFailure("read the setup program's status"));
     log.Write("The setup program ended with status " + std::to_string(status) + ".");
     if (status == 0 || status == ERROR_SUCCESS_REBOOT_REQUIRED || status == ERROR_SUCCESS_REBOOT_INITIATED)
         return int(status);

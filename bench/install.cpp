@@ -55,8 +55,8 @@ double Clicked() {
 
 void Report(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    std::printf("%-58s best %7.0f ms, median %7.0f ms (%zu runs)\n", what, times.front(), times[times.size() / 2],
-                times.size());
+    std::printf("%-58s best %7.0f ms, median %7.0f ms (%zu runs)\n", what, times.front(),
+                times[times.size() / 2], times.size());
 }
 
 } // namespace

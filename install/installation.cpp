@@ -30,13 +30,14 @@ std::optional<os::Failure> Installation::TakeBackFolder() {
             return {};
         }
         if (status == staging::kElevationRequired)
-            return os::Failure("An earlier installation by another account of this computer left the folder " +
-                                   folder +
-                                   ", and this account may not change it. Nothing was installed. Run the "
-                                   "installation with administrator rights (elevated, or as SYSTEM) to have it "
-                                   "removed.",
-                               ERROR_ACCESS_DENIED);
-        return os::SystemFailure("remove the staging folder " + folder + " that another account left", status);
+            return os::Failure(
+                "An earlier installation by another account of this computer left the folder " + folder +
+                    ", and this account may not change it. Nothing was installed. Run the "
+                    "installation with administrator rights (elevated, or as SYSTEM) to have it "
+                    "removed.",
+                ERROR_ACCESS_DENIED);
+        return os::SystemFailure("remove the staging folder " + folder + " that another account left",
+                                 status);
     }
     int answer = forms::Application.MessageBox(
         "An earlier installation by another account of this computer left the folder " + folder +
@@ -67,18 +68,22 @@ std::optional<os::Failure> Installation::Prepare(answerfile::DriverKind kind) {
     auto started = std::chrono::steady_clock::now();
     if (auto failure = preparation_.Start(*list, audience_.wait)) return failure;
     log.Write(std::string("The medium's files opened and the copy script checked; the staging folder ") +
-              staging::kFolder + " made private and emptied; the copy script " + staging::kCopyScript + " started.");
+              staging::kFolder + " made private and emptied; the copy script " + staging::kCopyScript +
+              " started.");
     if (audience_.person)
-        forms::ShowMessage(" Preparing for installation...This may take few minutes!\n Click OK to continue and "
-                           "please wait...");
+        forms::ShowMessage(
+            " Preparing for installation...This may take few minutes!\n Click OK to continue and "
+            "please wait...");
     // The least wait is for the person reading that message.
-    if (auto failure = preparation_.Finish(audience_.wait, audience_.progress,
-                                           audience_.person ? std::chrono::milliseconds(staging::kLeastCopyTime) : 0ms))
+    if (auto failure =
+            preparation_.Finish(audience_.wait, audience_.progress,
+                                audience_.person ? std::chrono::milliseconds(staging::kLeastCopyTime) : 0ms))
         return failure;
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    log.Write("The copy script ended with status 0 and every file it put in " + std::string(staging::kFolder) +
-              (list->empty() ? " was held" : " passed the check") + ", " + std::to_string(took.count()) +
-              " ms after it started.");
+    auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log.Write("The copy script ended with status 0 and every file it put in " +
+              std::string(staging::kFolder) + (list->empty() ? " was held" : " passed the check") + ", " +
+              std::to_string(took.count()) + " ms after it started.");
     return {};
 }
 
@@ -91,8 +96,9 @@ std::optional<os::Failure> Installation::Resume() {
 std::optional<os::Failure> Installation::SaveAnswers(const Answers& answers) const {
     // As /answers reads them: the encapsulation by the name of the first item of its code.
     const line_settings::Kind& kind = line_settings::Of(answers.kind);
-    std::string text = std::string("[Answers]\r\nType=") + kind.name + "\r\nVPI=" +
-                       std::to_string(answers.settings.vpi) + "\r\nVCI=" + std::to_string(answers.settings.vci) + "\r\n";
+    std::string text = std::string("[Answers]\r\nType=") + kind.name +
+                       "\r\nVPI=" + std::to_string(answers.settings.vpi) +
+                       "\r\nVCI=" + std::to_string(answers.settings.vci) + "\r\n";
     for (const forms::Item& item : kind.encapsulations)
         if (item.value == answers.settings.encapsulation.code) {
             text += std::string("Encapsulation=") + item.text + "\r\n";
@@ -121,8 +127,9 @@ os::Result<os::UniqueHandle> Installation::HandOver(const Answers& answers) {
                                          audience_.person ? os::Asking::Allowed : os::Asking::Never);
     if (started)
         log.Write("The setup program " + folder + answerfile::kSetupProgramName + " started" +
-                  (options_.setupArguments.empty() ? std::string(", without arguments.")
-                                                   : " with the arguments " + os::Narrow(options_.setupArguments)));
+                  (options_.setupArguments.empty()
+                       ? std::string(", without arguments.")
+                       : " with the arguments " + os::Narrow(options_.setupArguments)));
     return started;
 }
 

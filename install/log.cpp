@@ -16,8 +16,9 @@ namespace {
 // link, not a folder, not a second name of a file kept elsewhere.
 std::optional<os::Failure> OpenExisting(const std::wstring& path, os::UniqueFile& file) {
     const std::string name = os::Narrow(path);
-    HANDLE handle = CreateFileW(path.c_str(), FILE_APPEND_DATA | READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), FILE_APPEND_DATA | READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return os::LastFailure("open the log " + name);
     os::UniqueFile held(handle);
     BY_HANDLE_FILE_INFORMATION info{};
@@ -26,9 +27,10 @@ std::optional<os::Failure> OpenExisting(const std::wstring& path, os::UniqueFile
     if (!ours) return ours.error();
     if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ||
         info.nNumberOfLinks != 1 || !*ours)
-        return os::Failure("The log " + name +
-                               " is already there and is not a plain file of this account: it is not written to.",
-                           ERROR_FILE_EXISTS);
+        return os::Failure(
+            "The log " + name +
+                " is already there and is not a plain file of this account: it is not written to.",
+            ERROR_FILE_EXISTS);
     file = std::move(held);
     return {};
 }
@@ -44,8 +46,8 @@ void MakeFolders(const std::wstring& folder) {
 
 // The file made new, or nothing, the reason in the last error.
 os::UniqueFile CreateNew(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     return os::UniqueFile(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
@@ -68,7 +70,8 @@ std::string Today() {
 std::string WindowsVersion() {
     // GetVersionEx answers as the manifest lets it; the kernel's own call says what runs.
     using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto get = os::Lookup<std::remove_pointer_t<RtlGetVersion>>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+    auto get =
+        os::Lookup<std::remove_pointer_t<RtlGetVersion>>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
     std::string text = "unknown";
@@ -79,8 +82,8 @@ std::string WindowsVersion() {
     GetNativeSystemInfo(&system);
     const char* architecture = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64   ? "x64"
                                : system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ? "x86"
-                               : system.wProcessorArchitecture == 12 /* ARM64 */              ? "ARM64"
-                                                                                              : "other";
+                               : system.wProcessorArchitecture == 12 /* ARM64 */               ? "ARM64"
+                                                                                               : "other";
     return text + ", " + architecture;
 }
 
@@ -119,7 +122,8 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
         made.resize(GetFullPathNameW(path.c_str(), length, made.data(), nullptr));
         if (made.empty()) return os::LastFailure("find the log " + os::Narrow(path));
         if (made.ends_with(L'\\'))
-            return os::Failure("The log " + os::Narrow(made) + " names a folder, not a file.", ERROR_DIRECTORY);
+            return os::Failure("The log " + os::Narrow(made) + " names a folder, not a file.",
+                               ERROR_DIRECTORY);
         MakeFolders(made.substr(0, made.find_last_of(L'\\')));
         file = CreateNew(made);
         if (!file) {
@@ -146,11 +150,13 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
             if (!file && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
                 return os::SystemFailure("make the log " + os::Narrow(made), error);
         }
-        if (!file) return os::SystemFailure("make the log " + os::Narrow(stem) + "NNN.txt", ERROR_FILE_EXISTS);
+        if (!file)
+            return os::SystemFailure("make the log " + os::Narrow(stem) + "NNN.txt", ERROR_FILE_EXISTS);
     }
     // Made new is a file of its own; a system that opens a folder for it, as Wine does, is refused.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info)) return os::LastFailure("read the log " + os::Narrow(made));
+    if (!GetFileInformationByHandle(file.get(), &info))
+        return os::LastFailure("read the log " + os::Narrow(made));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return os::Failure("The log " + os::Narrow(made) + " names a folder, not a file.", ERROR_DIRECTORY);
     file_ = std::move(file);

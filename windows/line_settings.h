@@ -29,12 +29,15 @@ struct Kind {
 };
 
 inline constexpr Kind kLan{answerfile::DriverKind::LAN, "LAN", kLanEncapsulations, 0, 35, "Bridged LLC", 0};
-inline constexpr Kind kPppoa{answerfile::DriverKind::PPPoA, "PPPoA", kPppoaEncapsulations, 0, 36, "VC MUX", 1};
+inline constexpr Kind kPppoa{
+    answerfile::DriverKind::PPPoA, "PPPoA", kPppoaEncapsulations, 0, 36, "VC MUX", 1};
 inline constexpr Kind kPppoe{answerfile::DriverKind::PPPoE, "PPPoE", {}, 0, 35, nullptr, 0};
 inline constexpr const Kind* kKinds[] = {&kLan, &kPppoa, &kPppoe};
 
 inline constexpr const Kind& Of(answerfile::DriverKind kind) {
-    return kind == answerfile::DriverKind::LAN ? kLan : kind == answerfile::DriverKind::PPPoA ? kPppoa : kPppoe;
+    return kind == answerfile::DriverKind::LAN     ? kLan
+           : kind == answerfile::DriverKind::PPPoA ? kPppoa
+                                                   : kPppoe;
 }
 
 } // namespace line_settings

@@ -24,14 +24,31 @@ TEST(CommandLine, GoodLinesGiveTheirSettings) {
     const Good cases[] = {
         {{}, Mode::Interactive, {}, {}, {}, {}},
         {{L"/quiet", L"/type=LAN"}, Mode::Quiet, DriverKind::LAN, {}, {}, {}},
-        {{L"-QN", L"-TYPE:pppoa", L"/VPI=8", L"/vci:100", L"/Encapsulation=llc"}, Mode::Quiet, DriverKind::PPPoA, 8,
-         100, 0},
-        {{L"/VerySilent", L"/type=PPPoE", L"/vpi=255", L"/vci=32676"}, Mode::Quiet, DriverKind::PPPoE, 255, 32676,
+        {{L"-QN", L"-TYPE:pppoa", L"/VPI=8", L"/vci:100", L"/Encapsulation=llc"},
+         Mode::Quiet,
+         DriverKind::PPPoA,
+         8,
+         100,
+         0},
+        {{L"/VerySilent", L"/type=PPPoE", L"/vpi=255", L"/vci=32676"},
+         Mode::Quiet,
+         DriverKind::PPPoE,
+         255,
+         32676,
          {}},
         {{L"-s", L"/type=lan", L"/vpi=0", L"/vci=0"}, Mode::Quiet, DriverKind::LAN, 0, 0, {}},
-        {{L"/passive", L"/type=LAN", L"/encapsulation=routed vc mux"}, Mode::Passive, DriverKind::LAN, {}, {}, 3},
+        {{L"/passive", L"/type=LAN", L"/encapsulation=routed vc mux"},
+         Mode::Passive,
+         DriverKind::LAN,
+         {},
+         {},
+         3},
         {{L"/passive", L"/type=LAN", L"/encapsulation:Bridged VC MUX", L"/ENCAPSULATION=bridged vc mux"},
-         Mode::Passive, DriverKind::LAN, {}, {}, 1},
+         Mode::Passive,
+         DriverKind::LAN,
+         {},
+         {},
+         1},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
@@ -55,9 +72,9 @@ TEST(CommandLine, GoodLinesGiveTheirSettings) {
 TEST(CommandLine, FilesTimeoutAndSetupArgumentsAreTakenAsGiven) {
     const std::wstring log = L"C:\\Temp Folder\\\u00dcberpr\u00fcfung \u65e5\u672c.txt";
     const std::wstring answers = L"\\\\server\\share\\r\u00e9ponses.ini";
-    auto quiet = command_line::Parse(std::vector<std::wstring>{L"/quiet", L"/answers=" + answers, L"-LOG:" + log,
-                                                               L"/timeout=5", L"/setupargs=/s /v\"a b\"",
-                                                               L"/norestart"});
+    auto quiet = command_line::Parse(std::vector<std::wstring>{L"/quiet", L"/answers=" + answers,
+                                                               L"-LOG:" + log, L"/timeout=5",
+                                                               L"/setupargs=/s /v\"a b\"", L"/norestart"});
     ASSERT_TRUE(quiet) << quiet.error().failure.what();
     EXPECT_EQ(quiet->answersFile, answers);
     EXPECT_EQ(quiet->logFile, log);
@@ -105,31 +122,39 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheSwitchAndWhatIsWrong) {
         {{L"-Frob:1"}, "The switch -Frob is not known. /? lists the switches."},
         {{L"quiet"}, "The command line holds \"quiet\", which is no switch: switches start with / or -."},
         {{L"/quiet", L"/passive", L"/type=LAN"}, "The switches /quiet and /passive cannot go together."},
-        {{L"/quiet"}, "The switch /type is missing: an unattended installation needs a driver type, one of LAN, "
-                      "PPPoA, PPPoE."},
+        {{L"/quiet"},
+         "The switch /type is missing: an unattended installation needs a driver type, one of LAN, "
+         "PPPoA, PPPoE."},
         {{L"/passive", L"/type=ATM"}, "The switch /type needs one of LAN, PPPoA, PPPoE, not \"ATM\"."},
         {{L"/quiet", L"/type=LAN", L"/vpi=256"}, "The switch /vpi is out of range: 256 (0 to 255)."},
         {{L"/quiet", L"/type=LAN", L"/vci=32677"}, "The switch /vci is out of range: 32677 (0 to 32676)."},
-        {{L"/quiet", L"/type=LAN", L"/vci=-1"}, "The switch /vci needs a whole number from 0 to 32676, not \"-1\"."},
-        {{L"/quiet", L"/type=LAN", L"/vpi=1e2"}, "The switch /vpi needs a whole number from 0 to 255, not \"1e2\"."},
+        {{L"/quiet", L"/type=LAN", L"/vci=-1"},
+         "The switch /vci needs a whole number from 0 to 32676, not \"-1\"."},
+        {{L"/quiet", L"/type=LAN", L"/vpi=1e2"},
+         "The switch /vpi needs a whole number from 0 to 255, not \"1e2\"."},
         {{L"/quiet", L"/type=LAN", L"/vpi="}, "The switch /vpi needs a value: /vpi=..."},
         {{L"/quiet", L"/type=LAN", L"/VPI"}, "The switch /vpi needs a value: /vpi=..."},
         {{L"/quiet=yes", L"/type=LAN"}, "The switch /quiet takes no value."},
         {{L"/quiet", L"/type=PPPoE", L"/encapsulation=LLC"},
          "The switch /encapsulation is not for PPPoE, which has one encapsulation."},
         {{L"/quiet", L"/type=LAN", L"/encapsulation=VC MUX"},
-         "The switch /encapsulation needs one of \"Bridged LLC\", \"Bridged VC MUX\", \"Routed LLC\", \"Routed VC "
+         "The switch /encapsulation needs one of \"Bridged LLC\", \"Bridged VC MUX\", \"Routed LLC\", "
+         "\"Routed VC "
          "MUX\" for LAN, not \"VC MUX\"."},
         {{L"/quiet", L"/type=LAN", L"/encapsulation= "}, "for LAN, not \" \"."},
-        {{L"/quiet", L"/encapsulation=LLC"}, "The switch /encapsulation needs a driver type to go with it (/type)."},
-        {{L"/quiet", L"/type=LAN", L"/log=a.txt", L"/LOG=b.txt"}, "The switch /log is given twice, with two values."},
+        {{L"/quiet", L"/encapsulation=LLC"},
+         "The switch /encapsulation needs a driver type to go with it (/type)."},
+        {{L"/quiet", L"/type=LAN", L"/log=a.txt", L"/LOG=b.txt"},
+         "The switch /log is given twice, with two values."},
         {{L"/quiet", L"/type=LAN", L"/type=PPPoA"}, "The switch /type is given twice, with two values."},
         {{L"/type=LAN"}, "are for an unattended installation: give /quiet or /passive with them."},
         {{L"/answers=a.ini"}, "are for an unattended installation: give /quiet or /passive with them."},
         {{L"/quiet", L"/type=LAN", L"/timeout=0"}, "The switch /timeout needs at least 1 minute."},
-        {{L"/quiet", L"/type=LAN", L"/timeout=10081"}, "The switch /timeout is out of range: 10081 (0 to 10080)."},
+        {{L"/quiet", L"/type=LAN", L"/timeout=10081"},
+         "The switch /timeout is out of range: 10081 (0 to 10080)."},
         {{L"/quiet", L"/answers=a.ini", L"/vci=40"}, "The switch /answers cannot go with answers of its own"},
-        {{L"/quiet", L"/type=LAN", L"/saveanswers=x.ini"}, "The switch /saveanswers is for an installation by clicks"},
+        {{L"/quiet", L"/type=LAN", L"/saveanswers=x.ini"},
+         "The switch /saveanswers is for an installation by clicks"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));

@@ -2,7 +2,9 @@
 // command line, no window but the wait (/passive), a log, and the exit codes those tools know. The
 // rig is the Windows parent that reads the whole exit code.
 #include "kinds.h"
+#include "os/access.h"
 #include "os/text.h"
+#include "support/accounts.h"
 #include "support/batch.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -32,23 +34,25 @@ struct Watched {
     std::set<std::wstring> shown;
 };
 
+struct Seen {
+    DWORD id;
+    std::set<std::wstring>* shown;
+};
+
+BOOL CALLBACK NoteShown(HWND window, LPARAM data) {
+    auto* seen = reinterpret_cast<Seen*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == seen->id && IsWindowVisible(window)) seen->shown->insert(rig::ClassName(window));
+    return TRUE;
+}
+
 Watched WatchUntilExit(const rig::Process& program, rig::Duration timeout = 60s) {
     Watched run;
     auto deadline = std::chrono::steady_clock::now() + rig::Bound(timeout);
-    struct Seen {
-        DWORD id;
-        std::set<std::wstring>* shown;
-    } seen{program.Id(), &run.shown};
+    Seen seen{program.Id(), &run.shown};
     while (std::chrono::steady_clock::now() < deadline) {
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* into = reinterpret_cast<Seen*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == into->id && IsWindowVisible(window)) into->shown->insert(rig::ClassName(window));
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&seen));
+        EnumWindows(NoteShown, reinterpret_cast<LPARAM>(&seen));
         if (WaitForSingleObject(program.Handle(), 10) == WAIT_OBJECT_0) {
             DWORD status = 0;
             GetExitCodeProcess(program.Handle(), &status);
@@ -85,7 +89,8 @@ std::vector<std::string> LogLines(const fs::path& log) {
 }
 
 bool Holds(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 class Unattended : public testing::Test {
@@ -103,10 +108,11 @@ protected:
 
     // A copy script that puts the stub in place of the setup program, after the given lines.
     void WriteCopyScript(const std::string& before = "") const {
-        const std::string folder = staging_folder::kPath.string(), setup = staging_folder::kSetupProgram.string();
-        files::Write(package + L"fillstage.bat", "@echo off\r\n" + before + "if not exist \"" + folder +
-                                                     "\" mkdir \"" + folder + "\"\r\ncopy /y \"%~dp0stub.exe\" \"" +
-                                                     setup + "\" >nul\r\n");
+        const std::string folder = staging_folder::kPath.string(),
+                          setup = staging_folder::kSetupProgram.string();
+        files::Write(package + L"fillstage.bat",
+                     "@echo off\r\n" + before + "if not exist \"" + folder + "\" mkdir \"" + folder +
+                         "\"\r\ncopy /y \"%~dp0stub.exe\" \"" + setup + "\" >nul\r\n");
     }
 
     // Started from another folder than the package: the package is the program's own.
@@ -119,7 +125,8 @@ protected:
     StartLog starts;
     const std::wstring package = NewPackageFolder();
     const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
-    const fs::path log = fs::path(rig::MakeTempFolder(L"welcome_logs_")) / L"a folder made" / L"setup log.txt";
+    const fs::path log =
+        fs::path(rig::MakeTempFolder(L"welcome_logs_")) / L"a folder made" / L"setup log.txt";
 };
 
 class EachKind : public Unattended, public testing::WithParamInterface<KindFacts> {};
@@ -140,14 +147,16 @@ TEST_P(EachKind, QuietInstallsWithNoWindowAndEndsWithZero) {
 
     std::vector<std::string> lines = LogLines(log);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(Veltara Quarlo-5 Setup [0-9.]+, (32|64)-bit build)")))
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(Veltara Quarlo-5 Setup [0-9.]+, (32|64)-bit build)")))
         << lines[0];
     EXPECT_THAT(lines[1], testing::StartsWith("Windows "));
     EXPECT_THAT(lines[2], testing::StartsWith("Command line: "));
     EXPECT_THAT(lines[2], HasSubstr("/quiet /type="));
     EXPECT_THAT(lines[3], testing::StartsWith("Account: "));
     EXPECT_THAT(lines[4], testing::StartsWith("Program folder: " + rig::Ascii(package)));
-    EXPECT_TRUE(Holds(lines, std::string("VCI not given: the window's start value, ") + GetParam().initialVci + "."));
+    EXPECT_TRUE(
+        Holds(lines, std::string("VCI not given: the window's start value, ") + GetParam().initialVci + "."));
     EXPECT_TRUE(Holds(lines, "VPI not given: the window's start value, 0."));
     EXPECT_TRUE(Holds(lines, "The copy script ended with status 0"));
     EXPECT_TRUE(Holds(lines, "Name=Veltara "));
@@ -163,15 +172,17 @@ TEST_F(Unattended, GivenAnswersAreWrittenAndASecondRunEndsWithZeroToo) {
     WriteCopyScript();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        rig::Process program = StartElsewhere(L"-QN -Type:pppoa /VPI=8 /vci:100 \"/encapsulation=llc\"" + LogSwitch());
+        rig::Process program =
+            StartElsewhere(L"-QN -Type:pppoa /VPI=8 /vci:100 \"/encapsulation=llc\"" + LogSwitch());
         Watched run = WatchUntilExit(program);
         EXPECT_EQ(run.status, 0u);
         EXPECT_THAT(run.shown, testing::IsEmpty());
         EXPECT_EQ(files::Read(staging_folder::kAnswerFile),
-                  answer_file::kHead + std::string("DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=100\r\n"
-                                                   "VPI=8\r\nENCAP=0\r\nCreateShortcut=1\r\nConnection=Quarlo-5 "
-                                                   "Connection\r\nShortcut=Quarlo-5 Connection\r\n[BKCOLOR]\r\nRed=0\r\n"
-                                                   "Green=128\r\nBlue=128"));
+                  answer_file::kHead +
+                      std::string("DriverType=WAN\r\n[WANATM]\r\nName=Veltara WAN\r\nVCI=100\r\n"
+                                  "VPI=8\r\nENCAP=0\r\nCreateShortcut=1\r\nConnection=Quarlo-5 "
+                                  "Connection\r\nShortcut=Quarlo-5 Connection\r\n[BKCOLOR]\r\nRed=0\r\n"
+                                  "Green=128\r\nBlue=128"));
         EXPECT_EQ(starts.WaitFor(round).size(), size_t(round));
         std::vector<std::string> lines = LogLines(log);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Exit code 0"), round);
@@ -214,7 +225,8 @@ TEST_F(Unattended, FailuresEndWithTheirCodeAndALogLineAndNoWindow) {
          "The copy script .\\fillstage.bat ended with status 3"},
         {"an unknown type", "", L"/quiet /type=ATM", 1639, "The switch /type needs one of LAN, PPPoA, PPPoE"},
         {"an unknown switch", "", L"/passive /type=LAN /fast", 1639, "The switch /fast is not known."},
-        {"an unreadable answers file", "", L"/quiet /answers=nowhere.ini", 1639, "nowhere.ini, which is no file"},
+        {"an unreadable answers file", "", L"/quiet /answers=nowhere.ini", 1639,
+         "nowhere.ini, which is no file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +263,8 @@ TEST_F(Unattended, AnotherCopyRunningOrALogThatCannotBeWrittenEndTheRunBeforeAny
         EXPECT_EQ(lines.back(), "Exit code 1618");
     }
     // A folder where the log should be.
-    rig::Process program = StartElsewhere(L"/quiet /type=LAN \"/log=" + elsewhere.substr(0, elsewhere.size() - 1) + L"\"");
+    rig::Process program =
+        StartElsewhere(L"/quiet /type=LAN \"/log=" + elsewhere.substr(0, elsewhere.size() - 1) + L"\"");
     Watched run = WatchUntilExit(program);
     EXPECT_EQ(run.status, 1622u);
     EXPECT_THAT(run.shown, testing::IsEmpty());
@@ -273,6 +286,29 @@ TEST_F(Unattended, PassiveShowsOnlyTheWaitAndItsCancelEndsWith1602) {
     EXPECT_TRUE(Holds(lines, "Cancelled on the wait window."));
     EXPECT_EQ(lines.back(), "Exit code 1602");
     EXPECT_TRUE(starts.Read().empty());
+}
+
+// A staging folder that another account left: removed by the run itself where it has
+// Administrators' rights, with no prompt; otherwise 1603, the log saying what to do.
+TEST_F(Unattended, AStagingFolderLeftByAnotherAccountIsRemovedWithoutAPromptOrRefusedWith1603) {
+    WriteCopyScript();
+    fs::create_directory(staging_folder::kPath);
+    files::Write(staging_folder::kPath / L"pack1.cab", "another account's");
+    if (!rig::GiveToAnotherUser(staging_folder::kPath.wstring())) GTEST_SKIP() << rig::kNoOtherOwner;
+    rig::Process program = StartElsewhere(L"/quiet /type=LAN" + LogSwitch());
+    Watched run = WatchUntilExit(program);
+    EXPECT_THAT(run.shown, testing::IsEmpty());
+    std::vector<std::string> lines = LogLines(log);
+    EXPECT_TRUE(Holds(lines, "was left by another account") ||
+                Holds(lines, "this account may not change it"));
+    if (os::AdministratorsEnabled()) {
+        EXPECT_EQ(run.status, 0u) << testing::PrintToString(lines);
+        EXPECT_FALSE(fs::exists(staging_folder::kPath / L"pack1.cab"));
+    } else {
+        EXPECT_EQ(run.status, 1603u);
+        EXPECT_TRUE(Holds(lines, "Run the installation with administrator rights"));
+        EXPECT_TRUE(starts.Read().empty());
+    }
 }
 
 // From a copy of the test medium, with its own setup program told to be silent: the whole
@@ -315,7 +351,8 @@ TEST_F(Unattended, AnswersSavedByClicksReplayQuietlyToTheSameAnswerFile) {
     WriteCopyScript();
     const fs::path saved = fs::path(elsewhere) / L"r\u00e9ponses enregistr\u00e9es.ini";
     {
-        rig::Process program(package + L"welcome.exe", package, {}, L"\"/saveanswers=" + saved.wstring() + L"\"");
+        rig::Process program(package + L"welcome.exe", package, {},
+                             L"\"/saveanswers=" + saved.wstring() + L"\"");
         rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
         rig::Click(rig::Child(program.WaitForWindow(L"TForm2"), L"Button", L"LAN"));
         rig::Answer(program.WaitForMessageBox(), IDOK);
@@ -327,11 +364,13 @@ TEST_F(Unattended, AnswersSavedByClicksReplayQuietlyToTheSameAnswerFile) {
         rig::Click(rig::Child(settings, L"Button", L"Next"));
         EXPECT_EQ(program.WaitForExit(), 1u);
     }
-    EXPECT_EQ(files::Read(saved), "[Answers]\r\nType=LAN\r\nVPI=9\r\nVCI=1000\r\nEncapsulation=Routed LLC\r\n");
+    EXPECT_EQ(files::Read(saved),
+              "[Answers]\r\nType=LAN\r\nVPI=9\r\nVCI=1000\r\nEncapsulation=Routed LLC\r\n");
     const std::string clicked = files::Read(staging_folder::kAnswerFile);
-    EXPECT_EQ(clicked, answer_file::kHead + std::string("DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=1000\r\n"
-                                                        "VPI=9\r\nENCAP=2\r\n[BKCOLOR]\r\nRed=0\r\nGreen=128\r\n"
-                                                        "Blue=128"));
+    EXPECT_EQ(clicked, answer_file::kHead +
+                           std::string("DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=1000\r\n"
+                                       "VPI=9\r\nENCAP=2\r\n[BKCOLOR]\r\nRed=0\r\nGreen=128\r\n"
+                                       "Blue=128"));
     staging_folder::Remove();
 
     rig::Process replay = StartElsewhere(L"/quiet \"/answers=" + saved.wstring() + L"\"" + LogSwitch());
