@@ -3,7 +3,8 @@
 # Win32 program of the same shape) in one Wine session on a virtual display: the 32-bit build
 # where the kernel runs it, else the 64-bit one (times under qemu-user would measure the
 # emulator). First it prints the size of welcome.exe besides its resources, for both builds; after
-# start-up, the demo package's driver installation unattended against clicked through.
+# start-up, the demo package's driver installation unattended against clicked through; last, how
+# long the program's windows take to answer while it prepares from a slow medium.
 # Usage: bash scripts/bench.sh [LAUNCHES]   launches of each program, at least 20 (default 25)
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
@@ -31,3 +32,6 @@ for build in "${timed[@]}"; do
   bash "$welcome_root/scripts/build.sh" --arch "$build" bench_medium >/dev/null
   bash "$welcome_root/bench/medium.sh" "$build"
 done
+# The longest wait for an answer from the program's windows, the medium holding its reads; skipped,
+# with the reason, where the machine has no FUSE.
+bash "$welcome_root/bench/answers.sh" "$arch" || [ $? -eq 77 ]

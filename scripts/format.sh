@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Formats the C++ sources with the project's .clang-format, or with --check lists the files that
-# are not formatted and exits non-zero.
+# Formats the C and C++ sources with the project's .clang-format, or with --check lists the files
+# that are not formatted and exits non-zero.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.c')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for file in "${sources[@]}"; do

@@ -16,6 +16,7 @@ packages=(
   clang-format
   xorriso osslsigncode openssl
   ccache
+  gcc pkg-config libfuse3-dev fuse3
 )
 
 sudo=""

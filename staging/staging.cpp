@@ -179,7 +179,7 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wa
     list_ = list;
     // Its name without ".\\", as the list names it.
     const std::string script(std::string_view(kCopyScript).substr(2));
-    auto opened = Aside(
+    return Aside(
         [&]() -> std::optional<os::Failure> {
             auto check = medium::Check::Open(list_);
             if (!check) return NotAsShipped(check.error());
@@ -188,21 +188,24 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wa
             auto folder = MakeFolder();
             if (!folder) return folder.error();
             folder_ = std::move(*folder);
+            // Here too: cmd takes a while to start, and the window answers meanwhile.
+            auto copy = StartCopyScript();
+            // Without the copy script there is nothing to install from.
+            if (!copy) return copy.error();
+            copy_ = std::move(*copy);
             return {};
         },
         wait, {});
-    if (opened) return opened;
-    // Here, not on the worker: Cancel, on this thread, ends it.
-    auto copy = StartCopyScript();
-    // Without the copy script there is nothing to install from.
-    if (!copy) return copy.error();
-    copy_ = std::move(*copy);
-    return {};
 }
 
 void Preparation::Cancel() {
+    // What the worker has started is its own until it ends: the script's job, if it got that far,
+    // ends with this program.
+    if (worker_) {
+        worker_->CancelRead();
+        return;
+    }
     if (copy_) copy_->End();
-    if (worker_) worker_->CancelRead();
 }
 
 std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress& progress,

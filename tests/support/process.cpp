@@ -63,7 +63,7 @@ std::vector<HWND> Process::Windows(const std::wstring& className) const {
     for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == Id() && ClassName(window) == className) found.push_back(window);
+        if (owner == Id() && (className.empty() || ClassName(window) == className)) found.push_back(window);
     }
     return found;
 }

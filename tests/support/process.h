@@ -32,8 +32,8 @@ public:
     DWORD Id() const { return info_.dwProcessId; }
     HANDLE Handle() const { return info_.hProcess; }
 
-    // Its top-level windows of a class, hidden ones too, in z-order.
-    std::vector<HWND> Windows(const std::wstring& className) const;
+    // Its top-level windows of a class, or of any class, hidden ones too, in z-order.
+    std::vector<HWND> Windows(const std::wstring& className = {}) const;
     // Throws when no such window turns up in time.
     HWND WaitForWindow(const std::wstring& className, bool visible = true, Duration timeout = kTimeout) const;
     HWND WaitForMessageBox(Duration timeout = kTimeout) const;

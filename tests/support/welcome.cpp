@@ -1,6 +1,5 @@
 #include "support/welcome.h"
 
-#include "support/process.h"
 #include "support/temp_folder.h"
 #include "support/ui.h"
 
@@ -20,6 +19,26 @@ std::wstring FailureText(HWND box) {
     const std::wstring log = text.substr(at + line.size(), text.size() - at - line.size() - 1);
     if (!std::filesystem::is_regular_file(log)) throw std::runtime_error("the message's log is not there");
     return text.substr(0, at);
+}
+
+HWND OpenDriverTypeWindow(const rig::Process& program) {
+    rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
+    return program.WaitForWindow(L"TForm2");
+}
+
+HWND ChoosePppoa(const rig::Process& program, HWND driverTypeWindow) {
+    rig::Click(rig::Child(driverTypeWindow, L"Button", L"PPPoA"));
+    return program.WaitForWindow(L"TForm6");
+}
+
+void ConfirmThePreparation(const rig::Process& program) {
+    HWND box = program.WaitForMessageBox();
+    std::wstring text = rig::MessageText(box);
+    if (!text.starts_with(L" Preparing for installation..."))
+        throw std::runtime_error("the preparation did not begin: " + rig::Ascii(text));
+    rig::Answer(box, IDOK);
+    if (!rig::WaitUntil([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message that the preparation begins stayed after OK");
 }
 
 std::wstring Program() { return rig::ProgramFolder() + L"..\\unlisted\\welcome.exe"; }

@@ -1,6 +1,8 @@
 #pragma once
 // Starting welcome.exe for a test, from a package folder of the test's own, and watching what
 // it starts.
+#include "support/process.h"
+
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -8,6 +10,14 @@
 namespace welcome {
 
 inline const wchar_t* const kFrontCaption = L"Veltara Quarlo-5 USB ADSL Modem Application";
+
+// A driver installation walked as a user walks it: Driver Install on the front window, then the
+// driver type window.
+HWND OpenDriverTypeWindow(const rig::Process& program);
+// PPPoA on the driver type window; the wait window, once in sight.
+HWND ChoosePppoa(const rig::Process& program, HWND driverTypeWindow);
+// OK on the message that the preparation begins, once it shows; throws when another message shows.
+void ConfirmThePreparation(const rig::Process& program);
 
 // The program built without a list of a medium, so that it runs among a test's own files.
 std::wstring Program();
