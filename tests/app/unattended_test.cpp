@@ -274,9 +274,11 @@ TEST_F(Unattended, AnotherCopyRunningOrALogThatCannotBeWrittenEndTheRunBeforeAny
 
 // /passive shows the wait window and nothing else; its Cancel ends the run with 1602.
 TEST_F(Unattended, PassiveShowsOnlyTheWaitAndItsCancelEndsWith1602) {
-    WriteCopyScript(batch::WaitForFile("go"));
+    WriteCopyScript("echo started> \"%~dp0started\"\r\n" + batch::WaitForFile("go"));
     rig::Process program = StartElsewhere(L"/passive /type=PPPoE" + LogSwitch());
     HWND wait = program.WaitForWindow(L"TForm6");
+    // Once the copy script runs, in the program's job, so that it ends with the program.
+    ASSERT_TRUE(rig::WaitUntil([&] { return fs::exists(package + L"started"); }));
     rig::Click(rig::Child(wait, L"Button", L"Cancel"));
     Watched run = WatchUntilExit(program);
     EXPECT_EQ(run.status, 1602u);
