@@ -45,12 +45,25 @@ void TApplication::Run() {
 }
 
 int TApplication::MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+    std::string said(text);
+    if (flags & MB_ICONERROR && !footnote_.empty()) said += "\n\n" + footnote_;
+    if (record_)
+        record_((unattended_ ? "Message (not shown, nobody is there to read it): " : "Message: ") + said);
+    if (unattended_) {
+        unsigned buttons = flags & MB_TYPEMASK;
+        return buttons == MB_OK ? IDOK : buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+    }
     // Owned by the window that is active, so that closing the box gives activation back to it
     // and not to whatever window comes next, often another program's. With no such window,
     // task-modal: every window of the program waits.
     HWND owner = GetActiveWindow();
     if (owner && !IsWindowVisible(owner)) owner = nullptr;
-    return ::MessageBoxW(owner, os::Widen(text).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
+    return ::MessageBoxW(owner, os::Widen(said).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
+}
+
+void TApplication::KeepRecord(std::function<void(std::string_view)> record, std::string footnote) {
+    record_ = std::move(record);
+    footnote_ = std::move(footnote);
 }
 
 void TApplication::ShowException(std::string_view message) { ShowError(message); }

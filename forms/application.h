@@ -4,6 +4,7 @@
 #include "os/failure.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +34,17 @@ public:
     // Shows the main form and serves messages until the main form is closed.
     void Run();
 
-    // The system message box with the given text, caption and MB_ flags; returns the button
-    // pressed. The window that was active before is active again after it.
+    // Every message of the program passes here. The system message box with the given text,
+    // caption and MB_ flags; returns the button pressed. The window that was active before is
+    // active again after it. The text goes to the record too, where one is kept; when nobody is
+    // there to read it, only there, and a question is answered No (Cancel), which changes nothing.
     int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
+    // From now on every message is written with the record given too, and an error's message
+    // ends with the footnote (where the record is).
+    void KeepRecord(std::function<void(std::string_view)> record, std::string footnote);
+    // Nobody is there to read a message: an unattended run.
+    void Unattended() { unattended_ = true; }
+    bool IsUnattended() const { return unattended_; }
     void ShowException(std::string_view message);
 
     // The program file's name without its extension.
@@ -43,6 +52,9 @@ public:
 
 private:
     TForm* mainForm_ = nullptr;
+    std::function<void(std::string_view)> record_;
+    std::string footnote_;
+    bool unattended_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

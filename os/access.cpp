@@ -61,7 +61,16 @@ Result<bool> MakePrivateFolder(const std::string& path) {
     return std::unexpected(LastFailure("make the folder " + path));
 }
 
-Result<bool> OwnedByUs(HANDLE object) {
+namespace {
+
+// The object's owner, in the descriptor that holds it, and this process's user.
+struct Owners {
+    LocalMemory descriptor;
+    PSID owner;
+    UserInfo user;
+};
+
+Result<Owners> ReadOwners(HANDLE object) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (DWORD error = GetSecurityInfo(object, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
@@ -70,8 +79,28 @@ Result<bool> OwnedByUs(HANDLE object) {
     LocalMemory held(descriptor);
     auto user = ReadUser();
     if (!user) return std::unexpected(user.error());
-    return EqualSid(owner, Sid(*user)) || IsWellKnownSid(owner, WinLocalSystemSid) ||
+    return Owners{std::move(held), owner, std::move(*user)};
+}
+
+} // namespace
+
+Result<bool> OwnedByUs(HANDLE object) {
+    auto owners = ReadOwners(object);
+    if (!owners) return std::unexpected(owners.error());
+    PSID owner = owners->owner;
+    return EqualSid(owner, Sid(owners->user)) || IsWellKnownSid(owner, WinLocalSystemSid) ||
            (IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && AdministratorsEnabled());
+}
+
+Result<bool> OwnedByThisUser(HANDLE object) {
+    auto owners = ReadOwners(object);
+    if (!owners) return std::unexpected(owners.error());
+    return EqualSid(owners->owner, Sid(owners->user)) != FALSE;
+}
+
+bool RunsAsSystem() {
+    auto user = ReadUser();
+    return user && IsWellKnownSid(Sid(*user), WinLocalSystemSid);
 }
 
 bool AdministratorsEnabled() {

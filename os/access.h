@@ -18,6 +18,13 @@ Result<bool> MakePrivateFolder(const std::string& path);
 // object may have an access list this program cannot change.
 Result<bool> OwnedByUs(HANDLE object);
 
+// Whether the object's owner is the user this program runs as, and nobody else: not
+// Administrators, not SYSTEM. The handle needs READ_CONTROL.
+Result<bool> OwnedByThisUser(HANDLE object);
+
+// Whether this program runs as the system's own account (LocalSystem), as deployment tools run it.
+bool RunsAsSystem();
+
 // Whether this program runs with the rights of Administrators (elevated, where the system asks).
 bool AdministratorsEnabled();
 

@@ -33,6 +33,28 @@ HMODULE LoadSystemLibraryByPath(const wchar_t* name) {
                           LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-void Exit(int status) { std::exit(status); }
+std::wstring ThisProgramFile() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        // A name cut to the buffer fills it whole: try again with a larger one.
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+namespace {
+void (*beforeExit)(int) = nullptr;
+} // namespace
+
+void BeforeExit(void (*last)(int status)) { beforeExit = last; }
+
+void Exit(int status) {
+    if (beforeExit) beforeExit(status);
+    std::exit(status);
+}
 
 } // namespace os

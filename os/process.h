@@ -1,5 +1,6 @@
 #pragma once
 // This process: where it loads DLLs from, and ending it.
+#include <string>
 #include <windows.h>
 
 namespace os {
@@ -23,6 +24,11 @@ template <class Function> Function* Lookup(HMODULE module, const char* name) {
                   : nullptr;
 }
 
+// This program's own file, by its full path.
+std::wstring ThisProgramFile();
+
 [[noreturn]] void Exit(int status);
+// A function Exit calls with the status first: the log's last line.
+void BeforeExit(void (*last)(int status));
 
 } // namespace os

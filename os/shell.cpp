@@ -27,11 +27,15 @@ bool Execute(SHELLEXECUTEINFOW& info) {
     return shellExecuteEx(&info);
 }
 
-bool ShellStart(const std::string& name) {
+bool ShellStart(const std::string& name, const std::wstring& parameters = {}, HANDLE* process = nullptr) {
     std::wstring path = FullPath(Widen(name));
     SHELLEXECUTEINFOW info{};
     info.lpFile = path.c_str();
-    return Execute(info);
+    if (!parameters.empty()) info.lpParameters = parameters.c_str();
+    if (process) info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    if (!Execute(info)) return false;
+    if (process) *process = info.hProcess;
+    return true;
 }
 
 } // namespace
@@ -41,22 +45,33 @@ std::optional<Failure> Start(const std::string& program) {
     return LastFailure("start " + program);
 }
 
+Result<UniqueHandle> StartProgram(const std::string& program, const std::wstring& arguments, Asking asking) {
+    if (asking == Asking::Allowed) {
+        HANDLE process = nullptr;
+        if (ShellStart(program, arguments, &process) || GetLastError() == ERROR_CANCELLED)
+            return UniqueHandle(process);
+        return std::unexpected(LastFailure("start " + program));
+    }
+    // CreateProcess never asks: where the program needs rights this one lacks, it fails.
+    std::wstring line = L"\"" + FullPath(Widen(program)) + L"\"";
+    if (!arguments.empty()) line += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return std::unexpected(LastFailure("start " + program));
+    CloseHandle(info.hThread);
+    return UniqueHandle(info.hProcess);
+}
+
 std::optional<Failure> Open(const std::string& document) {
     if (ShellStart(document)) return {};
     return LastFailure("open " + document);
 }
 
 Result<UniqueHandle> StartThisProgramElevated(const std::string& arguments, HWND owner) {
-    std::wstring self(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
-        if (length == 0) return std::unexpected(LastFailure("find this program's file"));
-        if (length < self.size()) {
-            self.resize(length);
-            break;
-        }
-        self.resize(self.size() * 2);
-    }
+    std::wstring self = ThisProgramFile();
+    if (self.empty()) return std::unexpected(LastFailure("find this program's file"));
     std::wstring parameters = Widen(arguments);
     SHELLEXECUTEINFOW info{};
     info.fMask = SEE_MASK_NOCLOSEPROCESS;

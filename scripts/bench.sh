@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs the start-up benchmark (welcome.exe against a minimal
 # Win32 program of the same shape) in one Wine session on a virtual display: the 32-bit build
 # where the kernel runs it, else the 64-bit one (times under qemu-user would measure the
-# emulator). First it prints the size of welcome.exe besides its resources, for both builds; last,
-# how long the program's windows take to answer while it prepares from a slow medium.
+# emulator). First it prints the size of welcome.exe besides its resources, for both builds; after
+# start-up, the demo package's driver installation unattended against clicked through; last, how
+# long the program's windows take to answer while it prepares from a slow medium.
 # Usage: bash scripts/bench.sh [LAUNCHES]   launches of each program, at least 20 (default 25)
 set -euo pipefail
 source "$(dirname "$0")/arch.sh"
@@ -21,6 +22,9 @@ bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_startup
 # has pefile (setup.sh).
 /usr/bin/python3 "$welcome_root/bench/binary_size.py" "$(arch_dir win32)/package/welcome.exe" "$(arch_dir win64)/package/welcome.exe"
 virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_startup.exe" "$@"
+# The demo package's driver installation, unattended against clicked through by the rig.
+bash "$welcome_root/scripts/build.sh" --arch "$arch" bench_install >/dev/null
+virtual_wine_session --arch "$arch" wine "$(arch_dir "$arch")/bench/bench_install.exe"
 # The medium check against sha256sum of the same files, for each build that runs natively here.
 timed=(win64)
 [ "$arch" = win64 ] || timed=(win32 win64)

@@ -2,6 +2,7 @@
 // beside it and says what it would install. It installs nothing.
 //   install.exe                  shows the result in a message box
 //   install.exe /report FILE     writes it to FILE instead (for tests; no display needed)
+//   install.exe /quiet           shows nothing: the exit status alone says (an unattended run)
 // Exit status: 0 when the answer file was understood, 1 when not, 2 on a bad command line or an
 // unwritable report.
 #include "answerfile/answerfile.h"
@@ -149,17 +150,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(CommandLineToArgvW(GetCommandLineW(), &count),
                                                               LocalFree);
     std::optional<std::string> reportPath;
+    bool quiet = false;
     if (count == 3 && lstrcmpiW(arguments.get()[1], L"/report") == 0) {
         reportPath = os::Narrow(arguments.get()[2]);
+    } else if (count == 2 && lstrcmpiW(arguments.get()[1], L"/quiet") == 0) {
+        quiet = true;
     } else if (count != 1) {
-        MessageBoxW(nullptr, L"Usage: install.exe [/report FILE]", kCaption, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, L"Usage: install.exe [/report FILE | /quiet]", kCaption, MB_OK | MB_ICONERROR);
         return 2;
     }
 
     Outcome outcome = Understand(OwnFolder() + answerfile::kAnswerFileName);
     if (reportPath) {
         if (!WriteReport(*reportPath, outcome.text)) return 2;
-    } else {
+    } else if (!quiet) {
         MessageBoxW(nullptr, os::Widen(outcome.text).c_str(), kCaption,
                     MB_OK | (outcome.understood ? MB_ICONINFORMATION : MB_ICONERROR));
     }

@@ -134,6 +134,11 @@ os::Failure NoAdministratorRights() {
                        ERROR_ACCESS_DENIED);
 }
 
+// A failure of the medium's check, as the user reads it and a deployment tool counts it.
+os::Failure NotAsShipped(const os::Failure& failure) {
+    return os::Failure(std::string(failure.what()) + " " + medium::kInstallAgain, kMediumNotAsShipped);
+}
+
 } // namespace
 
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait) {
@@ -177,9 +182,8 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wa
     return Aside(
         [&]() -> std::optional<os::Failure> {
             auto check = medium::Check::Open(list_);
-            if (!check) return os::Failure(std::string(check.error().what()) + " " + medium::kInstallAgain);
-            if (auto failure = check->CheckNow(script))
-                return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+            if (!check) return NotAsShipped(check.error());
+            if (auto failure = check->CheckNow(script)) return NotAsShipped(*failure);
             medium_ = std::move(*check);
             auto folder = MakeFolder();
             if (!folder) return folder.error();
@@ -204,7 +208,8 @@ void Preparation::Cancel() {
     if (copy_) copy_->End();
 }
 
-std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress& progress) {
+std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress& progress,
+                                               std::chrono::milliseconds least) {
     auto start = std::chrono::steady_clock::now();
     if (!wait(copy_->Process(), kCopyTimeBound)) {
         copy_->End();
@@ -218,8 +223,7 @@ std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress&
     copy_->Release();
     if (auto failure = CheckFolder(wait, progress)) return failure;
     auto waited = std::chrono::steady_clock::now() - start;
-    if (waited < kLeastCopyTime)
-        wait(nullptr, std::chrono::ceil<std::chrono::milliseconds>(kLeastCopyTime - waited));
+    if (waited < least) wait(nullptr, std::chrono::ceil<std::chrono::milliseconds>(least - waited));
     return {};
 }
 
@@ -249,12 +253,13 @@ std::optional<os::Failure> Preparation::CheckFolder(const Wait& wait, const Prog
     auto failure = Aside(open, wait, [&] {
         if (total_ && progress) progress(checked_, total_);
     });
-    if (failure) return os::Failure(std::string(failure->what()) + " " + medium::kInstallAgain);
+    if (failure) return NotAsShipped(*failure);
     return {};
 }
 
-std::optional<os::Failure> Preparation::HandOver(answerfile::DriverKind kind,
-                                                 const answerfile::LineSettings& settings) {
+os::Result<os::UniqueHandle> Preparation::HandOver(answerfile::DriverKind kind,
+                                                   const answerfile::LineSettings& settings,
+                                                   const std::wstring& arguments, os::Asking asking) {
     const std::string folder = kFolder;
     const std::string answers = folder + answerfile::kAnswerFileName;
     os::UniqueFile made;
@@ -264,13 +269,13 @@ std::optional<os::Failure> Preparation::HandOver(answerfile::DriverKind kind,
         auto created = os::OpenInside(folder_->Handle(), os::Widen(answerfile::kAnswerFileName),
                                       "write " + answers, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
                                       FILE_NON_DIRECTORY_FILE, FILE_CREATE);
-        if (!created) return created.error();
+        if (!created) return std::unexpected(created.error());
         made = std::move(*created);
         file = made.get();
     }
     // A setup program started without its answers would install the wrong line.
-    if (auto failure = answerfile::Append(file, answers, kind, settings)) return failure;
-    auto started = os::Start(folder + answerfile::kSetupProgramName);
+    if (auto failure = answerfile::Append(file, answers, kind, settings)) return std::unexpected(*failure);
+    auto started = os::StartProgram(folder + answerfile::kSetupProgramName, arguments, asking);
     staged_.reset();
     folder_.reset();
     return started;

@@ -7,12 +7,14 @@
 #include "os/failure.h"
 #include "os/handles.h"
 #include "os/script.h"
+#include "os/shell.h"
 #include "os/worker.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace staging {
@@ -76,6 +78,10 @@ inline constexpr unsigned long kElevationRequired = 740;
 using Wait = std::function<bool(HANDLE, std::chrono::milliseconds)>;
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait);
 
+// What a failure of the medium's check carries as its code, whatever the system's reason: the
+// installation package is not the one shipped.
+inline constexpr unsigned long kMediumNotAsShipped = ERROR_INSTALL_PACKAGE_OPEN_FAILED;
+
 // The whole preparation of the folder for one installation: started once, waited on, then handed
 // over to the setup program. Where this program carries the list of the medium's files, nothing
 // runs that was not checked: the copy script before it starts, and every file in the folder once
@@ -89,19 +95,23 @@ public:
     // fill it. With an empty list nothing is checked.
     std::optional<os::Failure> Start(const medium::List& list, const Wait& wait);
     // Waits for the copy script with the given wait, which serves the user meanwhile: at least
-    // kLeastCopyTime from the start of Finish, at most kCopyTimeBound; a script that did not end
+    // the least time from the start of Finish (kLeastCopyTime for a person reading the
+    // preparation's message, none when nobody is there), at most kCopyTimeBound; a script that did not end
     // in time is ended with all it started, and one that did not end well is a failure. Then
     // checks the folder: every file in it must be a listed file of the same name, whole, telling
     // progress how far it got every tenth of a second.
     using Progress = std::function<void(unsigned long long checked, unsigned long long total)>;
-    std::optional<os::Failure> Finish(const Wait& wait, const Progress& progress);
+    std::optional<os::Failure> Finish(const Wait& wait, const Progress& progress,
+                                      std::chrono::milliseconds least);
     // Holds the folder as a copy script left it, and checks it as Finish does; for a configuration
     // window shown on its own.
     std::optional<os::Failure> Resume(const medium::List& list, const Wait& wait);
     // Appends the answer file through the handle that checked it, or makes it new in the folder
-    // held, and starts the setup program there. The holds end then.
-    std::optional<os::Failure> HandOver(answerfile::DriverKind kind,
-                                        const answerfile::LineSettings& settings);
+    // held, and starts the setup program there with the arguments given, in the way given. The
+    // holds end then. The setup program's process, where the system gives one.
+    os::Result<os::UniqueHandle> HandOver(answerfile::DriverKind kind,
+                                          const answerfile::LineSettings& settings,
+                                          const std::wstring& arguments, os::Asking asking);
     // Ends the copy script, with all it started, and asks the system to give up a read under way.
     void Cancel();
 

@@ -1,15 +1,16 @@
 #include "windows/Unit2.h"
 
 #include "forms/application.h"
-#include "medium/list.h"
+#include "install/installation.h"
+#include "install/log.h"
 #include "os/process.h"
-#include "staging/staging.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
 
-#include <string>
+#include <functional>
+#include <utility>
 
 using namespace forms;
 
@@ -41,56 +42,30 @@ const ControlRow kLayout[] = {
 };
 // clang-format on
 
-// An earlier installation by another account left the staging folder, which this account may not
-// change. Asks to remove it with administrator rights; every other way ends the program.
-void RemoveFolderOfAnotherAccount(TForm& chooser) {
-    const std::string folder = staging::kFolder;
-    int answer = Application.MessageBox(
-        "An earlier installation by another account of this computer left the folder " + folder +
-            ", and this account may not change it.\n\nRemove " + folder +
-            " with administrator rights and go on with the installation?\n\nIf you answer No, nothing is "
-            "installed: have an administrator remove " +
-            folder + ", or install from the account that installed before.",
-        Application.Title(), MB_YESNO | MB_ICONWARNING);
-    if (answer != IDYES) os::Exit(1);
-    // The user may read the system's prompt for minutes: the wait is in sight meanwhile, and its
-    // Cancel ends the program. The copy with administrator rights is not ours to end.
-    Form6->StartWaiting(chooser, {});
-    if (auto failure = staging::RemoveWithAdministratorRights(Form6->Handle(), WaitServingMessages)) {
-        ShowError(failure->what());
-        os::Exit(1);
-    }
-}
-
 // Empties the staging folder, has the copy script fill it again, and goes on to the
 // configuration window of the chosen kind. Every way out ends the program.
-[[noreturn]] void Prepare(TForm& chooser, TConfigurationForm& configuration) {
-    if (staging::LeftByAnotherAccount()) RemoveFolderOfAnotherAccount(chooser);
-    // Lives until the program ends: it holds the folder until the setup program has started.
-    staging::Preparation preparation;
-    auto list = medium::ThisProgramsList();
-    if (!list) {
-        ShowError(list.error().what());
-        os::Exit(1);
-    }
-    // In sight for the whole preparation, with Cancel, while a slow disc is read: a second start
-    // has it to bring forward. It takes the driver type window's place before that hides, so the
-    // program is never without a window.
-    Form6->StartWaiting(chooser, [&preparation] { preparation.Cancel(); });
-    if (auto failure = preparation.Start(*list, WaitServingMessages)) {
-        ShowError(failure->what());
-        os::Exit(1);
-    }
-    ShowMessage(
-        " Preparing for installation...This may take few minutes!\n Click OK to continue and please wait...");
-    auto progress = [](unsigned long long checked, unsigned long long total) {
-        Form6->ShowChecked(checked, total);
+[[noreturn]] void Prepare(TForm& chooser, TConfigurationForm& configuration, answerfile::DriverKind kind,
+                          const install::Options& options) {
+    install::Audience audience{
+        .person = true,
+        .wait = WaitServingMessages,
+        // The wait takes the driver type window's place before that hides, so the program is
+        // never without a window; a second start has it to bring forward.
+        .showWait =
+            [&chooser](std::function<void()> cancel) {
+                Form6->StartWaiting(&chooser, std::move(cancel));
+                return Form6->Handle();
+            },
+        .progress = [](unsigned long long checked,
+                       unsigned long long total) { Form6->ShowChecked(checked, total); },
     };
-    if (auto failure = preparation.Finish(WaitServingMessages, progress)) {
-        ShowError(failure->what());
+    // Lives until the program ends: it holds the folder until the setup program has started.
+    install::Installation installation(std::move(audience), options);
+    if (auto failure = installation.Prepare(kind)) {
+        install::ShowFailure(*failure);
         os::Exit(1);
     }
-    configuration.ShowModalFor(preparation, Form6);
+    configuration.ShowModalFor(installation, Form6);
     os::Exit(1);
 }
 
@@ -103,10 +78,12 @@ TForm2::TForm2() : TForm(kForm, kLayout) {
     OnClick("Button4", &TForm2::Button4Click);
 }
 
-void TForm2::Button1Click() { Prepare(*this, *Form3); }
+void TForm2::SetOptions(install::Options options) { options_ = std::move(options); }
 
-void TForm2::Button2Click() { Prepare(*this, *Form4); }
+void TForm2::Button1Click() { Prepare(*this, *Form3, answerfile::DriverKind::LAN, options_); }
 
-void TForm2::Button3Click() { Prepare(*this, *Form5); }
+void TForm2::Button2Click() { Prepare(*this, *Form4, answerfile::DriverKind::PPPoA, options_); }
+
+void TForm2::Button3Click() { Prepare(*this, *Form5, answerfile::DriverKind::PPPoE, options_); }
 
 void TForm2::Button4Click() { os::Exit(1); }

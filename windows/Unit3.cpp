@@ -3,6 +3,7 @@
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
 #include "os/process.h"
+#include "windows/line_settings.h"
 
 using namespace forms;
 
@@ -15,17 +16,10 @@ const FormLook kForm{.className = "TForm3",
                      .clientWidth = 289,
                      .clientHeight = 147};
 
-// The drop-down's items and the code each one writes.
-const Item kEncapsulations[] = {
-    {"Bridged LLC", 0}, {"Bridged VC MUX", 1}, {"Routed LLC", 2}, {"Routed VC MUX", 3}, {" ", 0},
-};
-// For typed text that matches no item.
-constexpr int kDefaultEncapsulation = 0;
-
 // clang-format off
 const ControlRow kLayout[] = {
-    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = "Bridged LLC", .font = Arial8,
-     .cursor = Cursor::HandPoint, .tabOrder = 0, .items = kEncapsulations, .itemHeight = 14},
+    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = line_settings::kLan.encapsulation, .font = Arial8,
+     .cursor = Cursor::HandPoint, .tabOrder = 0, .items = line_settings::kLan.encapsulations, .itemHeight = 14},
     {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 1, .readOnly = true},
     {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "35", .tabOrder = 2, .readOnly = true},
     {.kind = Kind::Button, .name = "Button1", .rect = {56, 120, 75, 17}, .text = "Next", .font = Arial8Bold,
@@ -33,9 +27,9 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
-     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = 0},
+     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = line_settings::kLan.vpi},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
-     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 35},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = line_settings::kLan.vci},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
      .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 31, 18}, .text = "VPI : ", .font = Arial8Bold,
@@ -57,7 +51,7 @@ TForm3::TForm3()
 }
 
 answerfile::Encapsulation TForm3::EncapsulationCode(std::string_view text) {
-    return {ValueOf(kEncapsulations, text, kDefaultEncapsulation)};
+    return {ValueOf(line_settings::kLan.encapsulations, text, line_settings::kLan.fallbackEncapsulation)};
 }
 
 void TForm3::Button1Click() {

@@ -3,6 +3,7 @@
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
 #include "os/process.h"
+#include "windows/line_settings.h"
 
 using namespace forms;
 
@@ -13,25 +14,20 @@ namespace {
 const FormLook kForm{
     .className = "TForm4", .caption = "PPPoA Driver Configuration", .clientWidth = 287, .clientHeight = 148};
 
-// The drop-down's items and the code each one writes.
-const Item kEncapsulations[] = {{"LLC", 0}, {"VC MUX", 1}};
-// For typed text that matches no item.
-constexpr int kDefaultEncapsulation = 1;
-
 // clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 0, .readOnly = true},
     {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "36", .tabOrder = 1, .readOnly = true},
-    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 81, 21}, .text = "VC MUX",
-     .cursor = Cursor::HandPoint, .tabOrder = 2, .items = kEncapsulations, .itemHeight = 13},
+    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 81, 21}, .text = line_settings::kPppoa.encapsulation,
+     .cursor = Cursor::HandPoint, .tabOrder = 2, .items = line_settings::kPppoa.encapsulations, .itemHeight = 13},
     {.kind = Kind::Button, .name = "Button1", .rect = {56, 120, 75, 17}, .text = "Next", .font = Arial8Bold,
      .hint = "Driver Install", .cursor = Cursor::HandPoint, .tabOrder = 3},
     {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
-     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = 0},
+     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = line_settings::kPppoa.vpi},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
-     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 36},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = line_settings::kPppoa.vci},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
      .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,
@@ -53,7 +49,7 @@ TForm4::TForm4()
 }
 
 answerfile::Encapsulation TForm4::EncapsulationCode(std::string_view text) {
-    return {ValueOf(kEncapsulations, text, kDefaultEncapsulation)};
+    return {ValueOf(line_settings::kPppoa.encapsulations, text, line_settings::kPppoa.fallbackEncapsulation)};
 }
 
 void TForm4::Button1Click() {

@@ -3,6 +3,7 @@
 #include "answerfile/answerfile.h"
 #include "forms/application.h"
 #include "os/process.h"
+#include "windows/line_settings.h"
 
 using namespace forms;
 
@@ -22,9 +23,9 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Button, .name = "Button2", .rect = {160, 80, 75, 17}, .text = "Cancel", .font = Arial8Bold,
      .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 3},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 4,
-     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = 0},
+     .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = line_settings::kPppoe.vpi},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
-     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = 35},
+     .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = line_settings::kPppoe.vci},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 159, 18}, .text = "Please config your VPI and VCI !",
      .font = Arial8, .tabOrder = 6},
     {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 28, 18}, .text = "VPI :", .font = Arial8Bold,

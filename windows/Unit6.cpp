@@ -30,9 +30,9 @@ TForm6::TForm6() : TForm(kForm, kLayout), ProgressBar1(*this, "ProgressBar1") {
     OnClick("Button1", &TForm6::Button1Click);
 }
 
-void TForm6::StartWaiting(TForm& inPlaceOf, std::function<void()> cancel) {
+void TForm6::StartWaiting(TForm* inPlaceOf, std::function<void()> cancel) {
     cancel_ = std::move(cancel);
-    ShowInPlaceOf(&inPlaceOf);
+    ShowInPlaceOf(inPlaceOf);
 }
 
 void TForm6::ShowChecked(unsigned long long checked, unsigned long long total) {

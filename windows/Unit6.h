@@ -8,9 +8,9 @@
 class TForm6 : public forms::TForm {
 public:
     TForm6();
-    // Shows the wait in place of the window the user chose from; Cancel ends what is waited for
-    // with cancel, where it is ours to end, and then the program.
-    void StartWaiting(forms::TForm& inPlaceOf, std::function<void()> cancel);
+    // Shows the wait in place of the window the user chose from, where there is one; Cancel ends
+    // what is waited for with cancel, where it is ours to end, and then the program.
+    void StartWaiting(forms::TForm* inPlaceOf, std::function<void()> cancel);
     // The bar moves while the copy script runs, then shows how much of what it copied has been
     // checked, and moves again once all has.
     void ShowChecked(unsigned long long checked, unsigned long long total);

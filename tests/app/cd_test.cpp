@@ -5,6 +5,7 @@
 #include "support/process.h"
 #include "support/staging_folder.h"
 #include "support/ui.h"
+#include "support/welcome.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(FromTheCd, ADiscThatReadsWrongStopsTheInstallationNamingTheFile) {
     rig::Answer(box, IDOK);
     ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
     box = program.WaitForMessageBox(30s);
-    EXPECT_EQ(rig::MessageText(box),
+    EXPECT_EQ(welcome::FailureText(box),
               L"The installation CD is damaged or has been changed: " + std::wstring(damaged) +
                   L" is not the file that was shipped. Clean the disc, or get a new one, and "
                   L"start the installation again. Nothing was installed.");

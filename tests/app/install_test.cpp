@@ -266,7 +266,7 @@ TEST_F(DriverInstallation, AFileInUseIsNamedAndNothingIsStarted) {
     ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
     rig::Click(rig::Child(OpenChooser(), L"Button", L"PPPoE"));
     HWND box = program.WaitForMessageBox();
-    EXPECT_EQ(rig::MessageText(box),
+    EXPECT_EQ(FailureText(box),
               L"C:\\dsl_tmp\\Pack1.CAB is in use by another program: close it and start the "
               L"installation again. Nothing was started.");
     rig::Answer(box, IDOK);
@@ -361,7 +361,7 @@ TEST_F(DriverInstallation, AStagingFolderLeftByAnotherAccountIsRemovedOnlyWithAd
         EXPECT_FALSE(IsWindowVisible(copy.WaitForWindow(L"TForm2", false)));
         if (!c.rightsToBeHad) {
             EXPECT_EQ(
-                rig::MessageText(next),
+                FailureText(next),
                 L"The staging folder C:\\dsl_tmp\\ stays as it is and nothing was installed. This account "
                 L"cannot get administrator rights on this computer (user account control is off, or a "
                 L"policy refuses them to standard users). Install from an administrator's account, or have "

@@ -124,7 +124,7 @@ TEST_F(OnTheMedium, AFileThatFailsTheCheckStopsTheDriverInstallationNamingIt) {
             ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
             box = program.WaitForMessageBox(30s);
         }
-        EXPECT_EQ(rig::MessageText(box), c.message);
+        EXPECT_EQ(FailureText(box), c.message);
         EXPECT_TRUE(rig::ChildCommandLines(program.Id()).empty());
         rig::Answer(box, IDOK);
         EXPECT_EQ(program.WaitForExit(), 1u);

@@ -3,7 +3,7 @@
 // end the program; if the window is closed instead, the host ends with a status of its own, so
 // that no test takes it for the program's.
 #include "forms/application.h"
-#include "staging/staging.h"
+#include "install/installation.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -26,11 +26,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     TConfigurationForm* form = which == L"3"   ? static_cast<TConfigurationForm*>(Form3)
                                : which == L"4" ? static_cast<TConfigurationForm*>(Form4)
                                                : static_cast<TConfigurationForm*>(Form5);
-    staging::Preparation preparation;
-    if (auto failure = preparation.Resume({}, forms::WaitServingMessages)) {
+    install::Installation installation({.wait = forms::WaitServingMessages}, {});
+    if (auto failure = installation.Resume()) {
         forms::ShowError(failure->what());
         return 1;
     }
-    form->ShowModalFor(preparation, nullptr);
+    form->ShowModalFor(installation, nullptr);
     return kHostStatus;
 }

@@ -342,7 +342,8 @@ TEST_F(Staging, PreparationWaitsForTheCopyScriptAtLeastTheLeastTimeAndAtMostTheB
             },
             [&](unsigned long long, unsigned long long) {
                 ADD_FAILURE() << "a test program has no list to check";
-            });
+            },
+            staging::kLeastCopyTime);
 
         ASSERT_GE(asked.size(), 1u);
         EXPECT_TRUE(asked[0].object);
@@ -412,7 +413,7 @@ TEST_F(Staging, WhatFailsTheCheckIsNamedAndNothingMoreStarts) {
             continue;
         }
         ASSERT_FALSE(failure) << failure->what();
-        failure = preparation.Finish(WaitForReal, [](unsigned long long, unsigned long long) {});
+        failure = preparation.Finish(WaitForReal, [](unsigned long long, unsigned long long) {}, {});
         if (c.failure.empty()) {
             EXPECT_FALSE(failure) << failure->what();
         } else {
@@ -454,7 +455,11 @@ TEST_F(Staging, HandOverWritesTheAnswerFileThenStartsTheSetupProgramOrSaysWhyNot
 
         staging::Preparation preparation;
         auto failure = preparation.Resume({}, WaitForReal);
-        if (!failure) failure = preparation.HandOver(answerfile::DriverKind::PPPoE, {8, 1000, {0}});
+        if (!failure) {
+            auto started =
+                preparation.HandOver(answerfile::DriverKind::PPPoE, {8, 1000, {0}}, L"", os::Asking::Allowed);
+            if (!started) failure = started.error();
+        }
 
         if (c.named.empty()) {
             EXPECT_FALSE(failure) << failure->what();

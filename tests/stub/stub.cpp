@@ -1,5 +1,6 @@
 // Stands for an outside program (installer, setup program, document viewer): records how it
-// was started, one line per start, and ends.
+// was started, one line per start, and ends: with the status WELCOME_STUB_STATUS names, where it
+// is set, as a setup program asking for a restart would.
 #include <cstdio>
 #include <string>
 #include <windows.h>
@@ -30,5 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), utf8.data(), int(utf8.size()), nullptr,
                         nullptr);
     bool written = fwrite(utf8.data(), 1, utf8.size(), log) == utf8.size();
-    return fclose(log) == 0 && written ? 0 : 2;
+    if (fclose(log) != 0 || !written) return 2;
+    wchar_t status[16] = {};
+    return GetEnvironmentVariableW(L"WELCOME_STUB_STATUS", status, 16) ? _wtoi(status) : 0;
 }

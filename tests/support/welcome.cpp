@@ -10,6 +10,17 @@
 
 namespace welcome {
 
+std::wstring FailureText(HWND box) {
+    const std::wstring text = rig::MessageText(box);
+    const std::wstring line = L"\n\nThe log of this installation is ";
+    size_t at = text.rfind(line);
+    if (at == std::wstring::npos || !text.ends_with(L"."))
+        throw std::runtime_error("the message names no log: " + rig::Ascii(text));
+    const std::wstring log = text.substr(at + line.size(), text.size() - at - line.size() - 1);
+    if (!std::filesystem::is_regular_file(log)) throw std::runtime_error("the message's log is not there");
+    return text.substr(0, at);
+}
+
 HWND OpenDriverTypeWindow(const rig::Process& program) {
     rig::Click(rig::Child(program.WaitForWindow(L"TForm1"), L"Button", L"Driver Install"));
     return program.WaitForWindow(L"TForm2");

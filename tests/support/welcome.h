@@ -50,6 +50,11 @@ private:
     std::wstring path_;
 };
 
+// A failure message of the program's own, once a driver installation has started: its text
+// without the line that ends it, where the installation's log is. Throws when that line is
+// missing or names no log that is there.
+std::wstring FailureText(HWND box);
+
 // A registry key that exists for as long as the object lives.
 class ScopedKey {
 public:

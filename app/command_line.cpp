@@ -1,0 +1,351 @@
+#include "app/command_line.h"
+
+#include "os/process.h"
+#include "os/text.h"
+#include "staging/staging.h"
+#include "windows/line_settings.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <shellapi.h>
+
+namespace command_line {
+
+namespace {
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
+    return lower;
+}
+
+bool SameText(std::wstring_view a, std::string_view ascii) {
+    return a.size() == ascii.size() && std::equal(a.begin(), a.end(), ascii.begin(), [](wchar_t x, char y) {
+               return std::towlower(x) == std::towlower(wchar_t(y));
+           });
+}
+
+os::Failure Bad(std::wstring_view name, const std::string& what) {
+    return os::Failure("The switch /" + os::Narrow(name) + " " + what);
+}
+
+// A whole number from 0 to the most, in plain digits.
+os::Result<int> Number(std::wstring_view name, std::wstring_view text, int most) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return std::unexpected(Bad(name, "needs a whole number from 0 to " + std::to_string(most) +
+                                             ", not \"" + os::Narrow(text) + "\"."));
+    int number = std::stoi(std::wstring(text));
+    if (number > most)
+        return std::unexpected(
+            Bad(name, "is out of range: " + os::Narrow(text) + " (0 to " + std::to_string(most) + ")."));
+    return number;
+}
+
+std::string KindNames() {
+    std::string names;
+    for (const line_settings::Kind* kind : line_settings::kKinds)
+        names += (names.empty() ? "" : ", ") + std::string(kind->name);
+    return names;
+}
+
+// The switches that take a value, and those that take none.
+enum class Switch {
+    Type,
+    Vpi,
+    Vci,
+    Encapsulation,
+    Answers,
+    SaveAnswers,
+    Log,
+    Timeout,
+    SetupArgs,
+    Quiet,
+    Passive,
+    NoRestart,
+    Help
+};
+struct Known {
+    const char* name;
+    Switch which;
+    bool value;
+};
+constexpr Known kSwitches[] = {
+    {"type", Switch::Type, true},
+    {"vpi", Switch::Vpi, true},
+    {"vci", Switch::Vci, true},
+    {"encapsulation", Switch::Encapsulation, true},
+    {"answers", Switch::Answers, true},
+    {"saveanswers", Switch::SaveAnswers, true},
+    {"log", Switch::Log, true},
+    {"timeout", Switch::Timeout, true},
+    {"setupargs", Switch::SetupArgs, true},
+    {"quiet", Switch::Quiet, false},
+    {"qn", Switch::Quiet, false},
+    {"verysilent", Switch::Quiet, false},
+    {"s", Switch::Quiet, false},
+    {"passive", Switch::Passive, false},
+    {"norestart", Switch::NoRestart, false},
+    {"?", Switch::Help, false},
+    {"help", Switch::Help, false},
+};
+
+// The longest timeout: a week.
+constexpr int kMostMinutes = 7 * 24 * 60;
+
+// What a switch's name is, and its value, where it has one.
+struct Word {
+    std::wstring name;
+    std::optional<std::wstring> value;
+};
+Word Split(const std::wstring& argument) {
+    std::wstring_view body = std::wstring_view(argument).substr(1);
+    size_t separator = body.find_first_of(L"=:");
+    Word word{Lower(body.substr(0, separator)), {}};
+    if (separator != std::wstring_view::npos) word.value = std::wstring(body.substr(separator + 1));
+    return word;
+}
+
+const Known* Find(const std::wstring& name) {
+    auto known = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                              [&](const Known& k) { return SameText(name, k.name); });
+    return known == std::end(kSwitches) ? nullptr : known;
+}
+
+os::Result<Settings> Read(std::span<const std::wstring> arguments);
+
+} // namespace
+
+std::expected<Settings, Refusal> Parse(std::span<const std::wstring> arguments) {
+    auto settings = Read(arguments);
+    if (settings) return *settings;
+    // Where to say so: in the log, when the line asks for no window.
+    Refusal refusal{settings.error(), Mode::Interactive, {}};
+    for (const std::wstring& argument : arguments) {
+        if (argument.empty() || (argument[0] != L'/' && argument[0] != L'-')) continue;
+        Word word = Split(argument);
+        const Known* known = Find(word.name);
+        if (!known) continue;
+        if (known->which == Switch::Quiet) refusal.mode = Mode::Quiet;
+        if (known->which == Switch::Passive && refusal.mode == Mode::Interactive)
+            refusal.mode = Mode::Passive;
+        if (known->which == Switch::Log && word.value && !word.value->empty() && refusal.logFile.empty())
+            refusal.logFile = *word.value;
+    }
+    return std::unexpected(refusal);
+}
+
+os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_view where) {
+    // A failure names the switch or the key.
+    auto named = [&](const char* name) { return std::wstring(where) + Lower(os::Widen(name)); };
+    GivenAnswers answers;
+    if (texts.type) {
+        for (const line_settings::Kind* kind : line_settings::kKinds)
+            if (SameText(*texts.type, kind->name)) answers.kind = kind->kind;
+        if (!answers.kind)
+            return std::unexpected(Bad(named("type"), "needs one of " + KindNames() + ", not \"" +
+                                                          os::Narrow(*texts.type) + "\"."));
+    }
+    if (texts.vpi) {
+        auto vpi = Number(named("vpi"), *texts.vpi, answerfile::kVpiMax);
+        if (!vpi) return std::unexpected(vpi.error());
+        answers.vpi = *vpi;
+    }
+    if (texts.vci) {
+        auto vci = Number(named("vci"), *texts.vci, answerfile::kVciMax);
+        if (!vci) return std::unexpected(vci.error());
+        answers.vci = *vci;
+    }
+    if (texts.encapsulation) {
+        if (!answers.kind)
+            return std::unexpected(Bad(named("encapsulation"), "needs a driver type to go with it (/type)."));
+        const line_settings::Kind& kind = line_settings::Of(*answers.kind);
+        if (kind.encapsulations.empty())
+            return std::unexpected(Bad(named("encapsulation"), std::string("is not for ") + kind.name +
+                                                                   ", which has one encapsulation."));
+        std::string names;
+        for (const forms::Item& item : kind.encapsulations) {
+            // The blank item is no name to give.
+            if (std::string_view(item.text).find_first_not_of(' ') == std::string_view::npos) continue;
+            if (SameText(*texts.encapsulation, item.text))
+                answers.encapsulation = answerfile::Encapsulation{item.value};
+            names += (names.empty() ? "\"" : ", \"") + std::string(item.text) + "\"";
+        }
+        if (!answers.encapsulation)
+            return std::unexpected(Bad(named("encapsulation"), std::string("needs one of ") + names +
+                                                                   " for " + kind.name + ", not \"" +
+                                                                   os::Narrow(*texts.encapsulation) + "\"."));
+    }
+    return answers;
+}
+
+namespace {
+
+os::Result<Settings> Read(std::span<const std::wstring> arguments) {
+    Settings settings;
+    // The copy started with administrator rights is given this one argument, exactly.
+    if (arguments.size() == 1 && arguments[0] == os::Widen(staging::kRemoveArgument)) {
+        settings.removeStagingFolder = true;
+        return settings;
+    }
+    AnswerTexts texts;
+    bool quiet = false, passive = false;
+    // What each switch with a value was given first, to refuse a second, different value.
+    std::vector<std::pair<Switch, std::wstring>> given;
+    for (const std::wstring& argument : arguments) {
+        if (argument.empty() || (argument[0] != L'/' && argument[0] != L'-'))
+            return std::unexpected(os::Failure("The command line holds \"" + os::Narrow(argument) +
+                                               "\", which is no switch: switches start with / or -."));
+        auto [name, value] = Split(argument);
+        const Known* known = Find(name);
+        if (!known)
+            return std::unexpected(os::Failure("The switch " +
+                                               os::Narrow(argument.substr(0, name.size() + 1)) +
+                                               " is not known. /? lists the switches."));
+        if (!known->value) {
+            if (value) return std::unexpected(Bad(name, "takes no value."));
+            settings.switches = true;
+            switch (known->which) {
+            case Switch::Quiet:
+                quiet = true;
+                break;
+            case Switch::Passive:
+                passive = true;
+                break;
+            case Switch::Help:
+                settings.help = true;
+                break;
+            default:
+                break; // /norestart: this program never restarts the computer.
+            }
+            continue;
+        }
+        if (!value || value->empty())
+            return std::unexpected(Bad(name, "needs a value: /" + os::Narrow(name) + "=..."));
+        auto earlier =
+            std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == known->which; });
+        if (earlier != given.end()) {
+            // The same value in another letter case is the same answer, and the same path.
+            if (Lower(earlier->second) != Lower(*value))
+                return std::unexpected(Bad(name, "is given twice, with two values."));
+            continue;
+        }
+        given.emplace_back(known->which, *value);
+        settings.switches = true;
+        switch (known->which) {
+        case Switch::Type:
+            texts.type = value;
+            break;
+        case Switch::Vpi:
+            texts.vpi = value;
+            break;
+        case Switch::Vci:
+            texts.vci = value;
+            break;
+        case Switch::Encapsulation:
+            texts.encapsulation = value;
+            break;
+        case Switch::Answers:
+            settings.answersFile = *value;
+            break;
+        case Switch::SaveAnswers:
+            settings.saveAnswersFile = *value;
+            break;
+        case Switch::Log:
+            settings.logFile = *value;
+            break;
+        case Switch::SetupArgs:
+            settings.setupArguments = *value;
+            break;
+        case Switch::Timeout: {
+            auto minutes = Number(name, *value, kMostMinutes);
+            if (!minutes) return std::unexpected(minutes.error());
+            if (*minutes == 0) return std::unexpected(Bad(name, "needs at least 1 minute."));
+            settings.timeout = std::chrono::minutes(*minutes);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (quiet && passive)
+        return std::unexpected(os::Failure("The switches /quiet and /passive cannot go together."));
+    settings.mode = quiet ? Mode::Quiet : passive ? Mode::Passive : Mode::Interactive;
+    bool answered = texts.type || texts.vpi || texts.vci || texts.encapsulation;
+    // The windows ask for the answers themselves, and an unattended run has nobody to save them.
+    if (!settings.Unattended() && (answered || !settings.answersFile.empty()))
+        return std::unexpected(
+            os::Failure("The answers (/type, /vpi, /vci, /encapsulation, /answers) are for an "
+                        "unattended installation: give /quiet or /passive with them."));
+    if (settings.Unattended() && !settings.saveAnswersFile.empty())
+        return std::unexpected(
+            os::Failure("The switch /saveanswers is for an installation by clicks: an unattended one has its "
+                        "answers already."));
+    if (answered && !settings.answersFile.empty())
+        return std::unexpected(
+            os::Failure("The switch /answers cannot go with answers of its own on the command line "
+                        "(/type, /vpi, /vci, /encapsulation)."));
+    auto answers = ParseAnswers(texts, L"");
+    if (!answers) return std::unexpected(answers.error());
+    settings.answers = *answers;
+    if (settings.Unattended() && !settings.help && settings.answersFile.empty() && !settings.answers.kind)
+        return std::unexpected(
+            os::Failure("The switch /type is missing: an unattended installation needs a driver "
+                        "type, one of " +
+                        KindNames() + "."));
+    return settings;
+}
+
+} // namespace
+
+os::Result<std::vector<std::wstring>> ThisProcessArguments() {
+    std::wstring_view line = GetCommandLineW();
+    // The program's name, as CommandLineToArgvW reads it: quoted, or up to the first blank.
+    size_t end = line.starts_with(L'"') ? line.find(L'"', 1) : line.find_first_of(L" \t");
+    std::wstring_view rest = end == std::wstring_view::npos ? L"" : line.substr(end + 1);
+    // Without arguments the shell's DLL is not loaded at all: most starts have none.
+    if (rest.find_first_not_of(L" \t") == std::wstring_view::npos) return std::vector<std::wstring>{};
+    auto split =
+        os::Lookup<decltype(CommandLineToArgvW)>(os::LoadSystemLibrary(L"shell32.dll"), "CommandLineToArgvW");
+    if (!split) return std::unexpected(os::LastFailure("read the command line"));
+    int count = 0;
+    LPWSTR* words = split(GetCommandLineW(), &count);
+    if (!words) return std::unexpected(os::LastFailure("read the command line"));
+    std::vector<std::wstring> arguments(words + 1, words + count);
+    LocalFree(words);
+    return arguments;
+}
+
+std::string Help() {
+    return "Usage: welcome.exe [/quiet | /passive] [/type=LAN|PPPoA|PPPoE [/vpi=N] [/vci=N] "
+           "[/encapsulation=NAME] | "
+           "/answers=FILE] [/log=FILE] [/timeout=MINUTES] [/setupargs=\"...\"] [/norestart]\n"
+           "\n"
+           "Switches start with / or -, in any letter case; a value follows = or :.\n"
+           "/quiet (/qn, /verysilent, /s)\tno window and no message: the log says what happened\n"
+           "/passive\tthe wait window only, no questions; its Cancel ends with 1602\n"
+           "/type=LAN|PPPoA|PPPoE\tthe driver type (needed with /quiet or /passive)\n"
+           "/vpi=0..255\tdefault 0\n"
+           "/vci=0..32676\tdefault 35 for LAN and PPPoE, 36 for PPPoA\n"
+           "/encapsulation=NAME\tLAN: Bridged LLC (default), Bridged VC MUX, Routed LLC, Routed VC MUX; "
+           "PPPoA: LLC, VC MUX (default); PPPoE has none\n"
+           "/answers=FILE\tthe answers from an INI file: section [Answers], keys Type, VPI, VCI, "
+           "Encapsulation\n"
+           "/saveanswers=FILE\twithout /quiet or /passive: writes the answers given in the windows to FILE\n"
+           "/log=FILE\tthe log (default: %TEMP%\\Veltara Quarlo-5 Setup Log DATE #N.txt)\n"
+           "/timeout=MINUTES\thow long to wait for the setup program (default 60)\n"
+           "/setupargs=\"...\"\tpassed to the setup program as they stand\n"
+           "/norestart\taccepted: this program never restarts the computer\n"
+           "/? or /help\tthis text\n"
+           "\n"
+           "Exit codes with /quiet or /passive: 0 installed; 3010 or 1641 the setup program's own (a restart "
+           "is "
+           "needed, or started); 1602 cancelled; 1603 failed (the log says why); 1618 another installation "
+           "runs; "
+           "1619 the installation medium is damaged or changed; 1622 the log cannot be written; 1639 bad "
+           "command "
+           "line (in every mode).";
+}
+
+} // namespace command_line
