@@ -199,11 +199,11 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wa
 }
 
 void Preparation::Cancel() {
-    // What the worker has started is its own until it ends: the script's job, if it got that far,
-    // ends with this program.
     if (worker_) {
         worker_->CancelRead();
-        return;
+        // What the worker starts is its own until it ends: a script started but not yet in its job
+        // would outlive this program. A worker held in a read by a slow disc has started nothing.
+        if (WaitForSingleObject(worker_->Thread(), 500) != WAIT_OBJECT_0) return;
     }
     if (copy_) copy_->End();
 }
