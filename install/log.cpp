@@ -38,9 +38,11 @@ std::optional<os::Failure> OpenExisting(const std::wstring& path, os::UniqueFile
 // Makes the folder and those above it that are missing.
 void MakeFolders(const std::wstring& folder) {
     size_t end = folder.find_last_of(L'\\');
-    if (end == std::wstring::npos || end < 3) return;
-    std::wstring parent = folder.substr(0, end);
-    if (GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) MakeFolders(parent);
+    // Above a folder in the drive's root, such as C:\logs, there is nothing to make.
+    if (end != std::wstring::npos && end > 2) {
+        std::wstring parent = folder.substr(0, end);
+        if (GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) MakeFolders(parent);
+    }
     CreateDirectoryW(folder.c_str(), nullptr);
 }
 

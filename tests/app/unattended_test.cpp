@@ -104,6 +104,8 @@ protected:
     ~Unattended() override {
         SetEnvironmentVariableW(L"WELCOME_STUB_STATUS", nullptr);
         staging_folder::Remove();
+        std::error_code error;
+        fs::remove_all(logs, error);
     }
 
     // A copy script that puts the stub in place of the setup program, after the given lines.
@@ -125,8 +127,9 @@ protected:
     StartLog starts;
     const std::wstring package = NewPackageFolder();
     const std::wstring elsewhere = rig::MakeTempFolder(L"elsewhere_");
-    const fs::path log =
-        fs::path(rig::MakeTempFolder(L"welcome_logs_")) / L"a folder made" / L"setup log.txt";
+    // Two folders made, the first in the drive's root, as for C:\Logs\Quarlo5\setup.log.
+    const fs::path logs = L"C:\\welcome logs " + std::to_wstring(GetCurrentProcessId());
+    const fs::path log = logs / L"a folder made" / L"setup log.txt";
 };
 
 class EachKind : public Unattended, public testing::WithParamInterface<KindFacts> {};
