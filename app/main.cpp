@@ -55,11 +55,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         if (failure && unattended && settings) return unattended::kLogNotWritten;
     }
     if (!settings) {
-        forms::ShowError(settings.error().failure.what());
+        forms::ShowError(settings.error().failure.Text());
         os::Exit(command_line::kBadCommandLine);
     }
     if (settings->help) {
-        forms::ShowMessage(command_line::Help());
+        forms::ShowMessage(texts::Message::Plain(command_line::Help()));
         os::Exit(0);
     }
     int status = 1;
@@ -73,16 +73,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 TForm1::ActivateRunningCopy();
                 os::Exit(1);
             }
-            forms::ShowError(
-                std::string("The installation already runs on this computer. Only one installation at "
-                            "a time can prepare ") +
-                staging::kFolder + ": start it again once the other has ended.");
+            forms::ShowError(texts::Message(IDS_ANOTHER_COPY, {texts::Message::Plain(staging::kFolder)}));
             os::Exit(unattended::kAnotherRuns);
         }
         if (copy.Elsewhere()) {
-            forms::ShowError(std::string("The installation already runs for another user of this computer. "
-                                         "Only one installation at a time can prepare ") +
-                             staging::kFolder + ": start it again once the other has ended.");
+            forms::ShowError(
+                texts::Message(IDS_ANOTHER_USERS_COPY, {texts::Message::Plain(staging::kFolder)}));
             os::Exit(unattended ? unattended::kAnotherRuns : 1);
         }
         if (auto failure = Application.Initialize()) {
@@ -95,7 +91,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application.Run();
         status = 0;
     } catch (const std::exception& error) {
-        Application.ShowException(error.what());
+        Application.ShowException(error);
         status = unattended ? unattended::kFailed : 1;
     }
     os::Exit(status);

@@ -95,7 +95,7 @@ int Install(const command_line::Settings& settings) {
     if (!settings.answersFile.empty()) {
         auto read = ReadAnswersFile(settings.answersFile);
         if (!read) {
-            forms::ShowError(read.error().what());
+            forms::ShowError(read.error().Text());
             return command_line::kBadCommandLine;
         }
         given = *read;

@@ -44,11 +44,15 @@ void TApplication::Run() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessMessage(message);
 }
 
-int TApplication::MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    std::string said(text);
-    if (flags & MB_ICONERROR && !footnote_.empty()) said += "\n\n" + footnote_;
+int TApplication::MessageBox(const texts::Message& text, const texts::Message& caption, unsigned flags) {
+    auto in = [&](const texts::Language& language) {
+        std::string said = text.In(language);
+        if (flags & MB_ICONERROR && footnote_) said += "\n\n" + footnote_->In(language);
+        return said;
+    };
     if (record_)
-        record_((unattended_ ? "Message (not shown, nobody is there to read it): " : "Message: ") + said);
+        record_((unattended_ ? "Message (not shown, nobody is there to read it): " : "Message: ") +
+                in(texts::English()));
     if (unattended_) {
         unsigned buttons = flags & MB_TYPEMASK;
         return buttons == MB_OK ? IDOK : buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDCANCEL;
@@ -58,26 +62,32 @@ int TApplication::MessageBox(std::string_view text, std::string_view caption, un
     // task-modal: every window of the program waits.
     HWND owner = GetActiveWindow();
     if (owner && !IsWindowVisible(owner)) owner = nullptr;
-    return ::MessageBoxW(owner, os::Widen(said).c_str(), os::Widen(caption).c_str(), flags | MB_TASKMODAL);
+    return ::MessageBoxW(owner, os::Widen(in(texts::Chosen())).c_str(), os::Widen(caption.Shown()).c_str(),
+                         flags | MB_TASKMODAL);
 }
 
-void TApplication::KeepRecord(std::function<void(std::string_view)> record, std::string footnote) {
+void TApplication::KeepRecord(std::function<void(std::string_view)> record, texts::Message footnote) {
     record_ = std::move(record);
     footnote_ = std::move(footnote);
 }
 
-void TApplication::ShowException(std::string_view message) { ShowError(message); }
+void TApplication::ShowException(const std::exception& error) {
+    if (auto* failure = dynamic_cast<const os::Failure*>(&error))
+        ShowError(failure->Text());
+    else
+        ShowError(texts::Message::Plain(error.what()));
+}
 
-std::string TApplication::Title() const {
+texts::Message TApplication::Title() const {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    return os::Narrow(name.substr(0, name.find_last_of(L'.')));
+    return texts::Message::Plain(os::Narrow(name.substr(0, name.find_last_of(L'.'))));
 }
 
-void ShowMessage(std::string_view text) { Application.MessageBox(text, Application.Title(), MB_OK); }
+void ShowMessage(const texts::Message& text) { Application.MessageBox(text, Application.Title(), MB_OK); }
 
-void ShowError(std::string_view text) {
+void ShowError(const texts::Message& text) {
     Application.MessageBox(text, Application.Title(), MB_OK | MB_ICONERROR);
 }
 
@@ -131,7 +141,8 @@ BOOL CALLBACK FindSwitchable(HWND window, LPARAM found) noexcept {
 
 void ActivateRunningCopy(const FormLook& mainForm) {
     // Hidden or not, the main form lives as long as the copy.
-    HWND main = FindWindowW(os::Widen(mainForm.className).c_str(), os::Widen(mainForm.caption).c_str());
+    // By its class alone: the copy may speak another language.
+    HWND main = FindWindowW(os::Widen(mainForm.className).c_str(), nullptr);
     if (!main) return;
     HWND target = nullptr;
     EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindSwitchable,

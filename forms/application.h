@@ -4,6 +4,7 @@
 #include "os/failure.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,22 +39,23 @@ public:
     // caption and MB_ flags; returns the button pressed. The window that was active before is
     // active again after it. The text goes to the record too, where one is kept; when nobody is
     // there to read it, only there, and a question is answered No (Cancel), which changes nothing.
-    int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
+    // It shows in the chosen language; the record has it in English.
+    int MessageBox(const texts::Message& text, const texts::Message& caption, unsigned flags);
     // From now on every message is written with the record given too, and an error's message
     // ends with the footnote (where the record is).
-    void KeepRecord(std::function<void(std::string_view)> record, std::string footnote);
+    void KeepRecord(std::function<void(std::string_view)> record, texts::Message footnote);
     // Nobody is there to read a message: an unattended run.
     void Unattended() { unattended_ = true; }
     bool IsUnattended() const { return unattended_; }
-    void ShowException(std::string_view message);
+    void ShowException(const std::exception& error);
 
     // The program file's name without its extension.
-    std::string Title() const;
+    texts::Message Title() const;
 
 private:
     TForm* mainForm_ = nullptr;
     std::function<void(std::string_view)> record_;
-    std::string footnote_;
+    std::optional<texts::Message> footnote_;
     bool unattended_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
@@ -61,9 +63,9 @@ private:
 extern TApplication Application;
 
 // A plain message with an OK button, captioned with the application's title.
-void ShowMessage(std::string_view text);
+void ShowMessage(const texts::Message& text);
 // The same with the error icon, for what went wrong.
-void ShowError(std::string_view text);
+void ShowError(const texts::Message& text);
 
 // Hands one message to its window, with the dialog keys (Tab, arrows, Enter) of its form.
 void ProcessMessage(MSG& message);

@@ -15,6 +15,11 @@ namespace {
 
 RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
+// What a row shows first: its text in the chosen language, or a field's value.
+std::wstring Shown(const ControlRow& row) {
+    return os::Widen(row.text ? texts::Load(row.text, texts::Chosen()) : row.value);
+}
+
 int WindowHeight(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -26,11 +31,11 @@ int WindowHeight(HWND window) {
 TControl::TControl(const ControlRow& row, const ControlParent& parent, const WindowClass& windowClass)
     : row_(row) {
     Rect r = Scaled(row.rect, parent.dpi);
-    window_ = CreateWindowExW(windowClass.exStyle, windowClass.name, os::Widen(row.text).c_str(),
+    window_ = CreateWindowExW(windowClass.exStyle, windowClass.name, Shown(row).c_str(),
                               WS_CHILD | WS_VISIBLE | windowClass.style, r.left, r.top, r.width, r.height,
                               parent.window, reinterpret_cast<HMENU>(INT_PTR(parent.id)),
                               GetModuleHandleW(nullptr), nullptr);
-    if (!window_) throw os::LastFailure(std::string("create the control ") + row.text);
+    if (!window_) throw os::LastFailure(std::string("create the control ") + row.name);
 }
 
 std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent) {
@@ -87,7 +92,7 @@ TComboBox::TComboBox(const ControlRow& row, const ControlParent& parent)
     : TControl(row, parent, {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP}) {
     for (const Item& item : row.items)
         SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::Widen(item.text).c_str()));
-    SetWindowTextW(Handle(), os::Widen(row.text).c_str());
+    SetWindowTextW(Handle(), Shown(row).c_str());
 }
 
 void TComboBox::ScaleTo(int dpi) {

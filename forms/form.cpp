@@ -86,10 +86,43 @@ bool AnyWindowVisible() {
     return found;
 }
 
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) noexcept {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceExists(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The face a text of the chosen language is drawn in: the one a layout names where that has the
+// language's letters, else the first of the language's own that this system has, else the
+// system's message font.
+std::wstring LanguageFace(const char* face, int dpi) {
+    const texts::Language& language = texts::Chosen();
+    if (language.faces.empty()) return os::Widen(FaceAt(face, dpi));
+    static const std::wstring chosen = [&language] {
+        for (const wchar_t* own : language.faces)
+            if (FaceExists(own)) return std::wstring(own);
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        return std::wstring(metrics.lfMessageFont.lfFaceName);
+    }();
+    return chosen;
+}
+
 // An exception that reached a window procedure: shown, and the program goes on, unless it has
 // no window left on screen, when the user could neither go on nor end it.
-void ReportFailure(std::string_view message) {
-    Application.ShowException(message);
+void ReportFailure(const std::exception& error) {
+    Application.ShowException(error);
     if (!AnyWindowVisible()) os::Exit(1);
 }
 
@@ -104,17 +137,18 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     dpi_ = MonitorDpi(monitor);
     RECT frame = CentredFrame(ScaledClient(dpi_), FrameStyle(), dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
-    if (!CreateWindowExW(0, os::Widen(form.className).c_str(), os::Widen(form.caption).c_str(), FrameStyle(),
+    if (!CreateWindowExW(0, os::Widen(form.className).c_str(),
+                         os::Widen(texts::Load(form.caption, texts::Chosen())).c_str(), FrameStyle(),
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
-        throw os::LastFailure(std::string("create the window ") + form.caption);
+        throw os::LastFailure(std::string("create the window ") + form.className);
 }
 
 void TForm::CreateContents() {
     if (contentsCreated_) return;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    hints_.emplace(Handle(), look_.caption);
+    hints_.emplace(Handle(), look_.className);
     try {
         CreateControls();
     } catch (...) {
@@ -194,7 +228,7 @@ HFONT TForm::FontFor(const Font& font) {
     HFONT handle =
         CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, os::Widen(FaceAt(font.name, dpi_)).c_str());
+                    DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font.name, dpi_).c_str());
     if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
@@ -329,9 +363,9 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
     try {
         return form->OnMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        ReportFailure(error.what());
+        ReportFailure(error);
     } catch (...) {
-        ReportFailure("An unexpected error occurred.");
+        ReportFailure(os::Failure(IDS_UNEXPECTED_ERROR));
     }
     return 0;
 }

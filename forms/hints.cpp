@@ -19,7 +19,7 @@ THints::THints(HWND form, const char* caption)
 
 void THints::Add(const TControl& control) {
     if (!control.Row().hint) return;
-    std::wstring hint = os::Widen(control.Row().hint);
+    std::wstring hint = os::Widen(texts::Load(control.Row().hint, texts::Chosen()));
     TTTOOLINFOW tool{};
     // sizeof is the version-6 size, which version 5 refuses; Wine takes either.
     tool.cbSize = TTTOOLINFOW_V2_SIZE;

@@ -1,6 +1,8 @@
 #pragma once
 // A window's layout as data: one row per control, in pixels at 96 dpi, relative to the
 // client area.
+#include "texts/texts.h"
+
 #include <span>
 #include <string_view>
 
@@ -41,9 +43,12 @@ struct ControlRow {
     Kind kind;
     const char* name;
     Rect rect;
-    const char* text = "";
+    // What a person reads on it, in the chosen language; none for a field.
+    texts::Id text = 0;
+    // Edit, ComboBox: what it holds first, the same in every language.
+    const char* value = "";
     Font font = {};
-    const char* hint = nullptr;
+    texts::Id hint = 0;
     Cursor cursor = Cursor::Default;
     int tabOrder = -1; // creation and z-order among the windowed controls; painted kinds have none
 
@@ -60,7 +65,7 @@ enum class Face { ButtonFace, InactiveBorder };
 
 struct FormLook {
     const char* className; // window class, so tools can tell the windows apart
-    const char* caption;
+    texts::Id caption;
     int clientWidth, clientHeight;
     Face face = Face::ButtonFace;
     Font font = MsSansSerif8;

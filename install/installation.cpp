@@ -40,11 +40,7 @@ std::optional<os::Failure> Installation::TakeBackFolder() {
                                  status);
     }
     int answer = forms::Application.MessageBox(
-        "An earlier installation by another account of this computer left the folder " + folder +
-            ", and this account may not change it.\n\nRemove " + folder +
-            " with administrator rights and go on with the installation?\n\nIf you answer No, nothing is "
-            "installed: have an administrator remove " +
-            folder + ", or install from the account that installed before.",
+        texts::Message(IDS_REMOVE_OTHER_ACCOUNTS_FOLDER, {texts::Message::Plain(folder)}),
         forms::Application.Title(), MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) os::Exit(1);
     // The user may read the system's prompt for minutes: the wait is in sight meanwhile, and its
@@ -70,10 +66,7 @@ std::optional<os::Failure> Installation::Prepare(answerfile::DriverKind kind) {
     log.Write(std::string("The medium's files opened and the copy script checked; the staging folder ") +
               staging::kFolder + " made private and emptied; the copy script " + staging::kCopyScript +
               " started.");
-    if (audience_.person)
-        forms::ShowMessage(
-            " Preparing for installation...This may take few minutes!\n Click OK to continue and "
-            "please wait...");
+    if (audience_.person) forms::ShowMessage(IDS_PREPARING_MESSAGE);
     // The least wait is for the person reading that message.
     if (auto failure =
             preparation_.Finish(audience_.wait, audience_.progress,

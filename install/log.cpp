@@ -168,8 +168,9 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
         WriteFile(file_.get(), "\xEF\xBB\xBF", 3, &written, nullptr);
     }
     Head();
-    forms::Application.KeepRecord([](std::string_view text) { TheLog().Write(text); },
-                                  "The log of this installation is " + os::Narrow(path_) + ".");
+    forms::Application.KeepRecord(
+        [](std::string_view text) { TheLog().Write(text); },
+        texts::Message(IDS_LOG_FOOTNOTE, {texts::Message::Plain(os::Narrow(path_))}));
     os::BeforeExit(LastLine);
     return {};
 }
@@ -217,7 +218,7 @@ void Log::End(int exitCode) {
 }
 
 void ShowFailure(const os::Failure& failure) {
-    forms::ShowError(failure.what());
+    forms::ShowError(failure.Text());
     TheLog().Failed(failure);
 }
 

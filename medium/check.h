@@ -20,10 +20,6 @@
 
 namespace medium {
 
-// What the user does after a failed check of the installation's files, said after it.
-inline constexpr const char* kInstallAgain =
-    "Clean the disc, or get a new one, and start the installation again. Nothing was installed.";
-
 class Check {
 public:
     // Opens and holds every file of the list. A file missing, a folder in a file's place, one of

@@ -9,6 +9,8 @@
 // and a form's own work inside its window procedure (making, scaling and painting its contents),
 // which the window procedure catches and shows; the entry point catches what a constructor
 // throws. A mistake in the program itself is not a Failure but a Check (forms/check.h).
+#include "texts/texts.h"
+
 #include <expected>
 #include <stdexcept>
 #include <string>
@@ -16,25 +18,32 @@
 
 namespace os {
 
+// what() is the message in English, as the log has it; Text() shows it in any language.
 class Failure : public std::runtime_error {
 public:
+    explicit Failure(texts::Message message, unsigned long code = 0)
+        : std::runtime_error(message.InEnglish()), message_(std::move(message)), code_(code) {}
     explicit Failure(const std::string& message, unsigned long code = 0)
-        : std::runtime_error(message), code_(code) {}
+        : Failure(texts::Message::Plain(message), code) {}
+    const texts::Message& Text() const { return message_; }
     // The system's error code behind it, for a caller that acts on the reason; 0 when none.
     unsigned long Code() const { return code_; }
 
 private:
+    texts::Message message_;
     unsigned long code_;
 };
 
 template <class T> using Result = std::expected<T, Failure>;
 
 // "Could not <action>:" and the system's words for the error code on the next line.
+Failure SystemFailure(texts::Message action, unsigned long code);
 Failure SystemFailure(std::string_view action, unsigned long code);
 // The same for the calling thread's last error.
+Failure LastFailure(texts::Message action);
 Failure LastFailure(std::string_view action);
 
-// The system's own words for an error code.
+// The system's own words for an error code, in English where the system has them.
 std::string SystemErrorText(unsigned long code);
 
 } // namespace os

@@ -136,7 +136,8 @@ os::Failure NoAdministratorRights() {
 
 // A failure of the medium's check, as the user reads it and a deployment tool counts it.
 os::Failure NotAsShipped(const os::Failure& failure) {
-    return os::Failure(std::string(failure.what()) + " " + medium::kInstallAgain, kMediumNotAsShipped);
+    return os::Failure(texts::Message(IDS_TWO_SENTENCES, {failure.Text(), IDS_INSTALL_AGAIN}),
+                       kMediumNotAsShipped);
 }
 
 } // namespace

@@ -13,25 +13,23 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const FormLook kForm{.className = "TForm1",
-                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
-                     .clientWidth = 448,
-                     .clientHeight = 335};
+const FormLook kForm{
+    .className = "TForm1", .caption = IDS_APPLICATION_CAPTION, .clientWidth = 448, .clientHeight = 335};
 
 // The labels beside the buttons are part of the artwork; each button's text is its accessible name.
 // clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 448, 335}, .picture = "ARTWORK"},
-    {.kind = Kind::SpeedButton, .name = "SpeedButton1", .rect = {408, 88, 22, 21}, .text = "Driver Install",
-     .hint = "Install Veltara Quarlo-5 USB ADSL Modem Driver", .cursor = Cursor::HandPoint, .tabOrder = 0,
+    {.kind = Kind::SpeedButton, .name = "SpeedButton1", .rect = {408, 88, 22, 21}, .text = IDS_DRIVER_INSTALL,
+     .hint = IDS_HINT_INSTALL_DRIVER, .cursor = Cursor::HandPoint, .tabOrder = 0,
      .picture = "GLYPH"},
-    {.kind = Kind::SpeedButton, .name = "SpeedButton2", .rect = {408, 121, 22, 21}, .text = "Acrobat Reader",
-     .hint = "Install Adobe Acrobat Reader", .cursor = Cursor::HandPoint, .tabOrder = 1, .picture = "GLYPH"},
-    {.kind = Kind::SpeedButton, .name = "SpeedButton3", .rect = {408, 155, 22, 21}, .text = "User's Guide",
-     .hint = "The Installation,Configuration,Uninstall of Veltara Quarlo-5 USB ADSL Modem",
+    {.kind = Kind::SpeedButton, .name = "SpeedButton2", .rect = {408, 121, 22, 21}, .text = IDS_ACROBAT_READER,
+     .hint = IDS_HINT_INSTALL_READER, .cursor = Cursor::HandPoint, .tabOrder = 1, .picture = "GLYPH"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton3", .rect = {408, 155, 22, 21}, .text = IDS_USERS_GUIDE,
+     .hint = IDS_HINT_USERS_GUIDE,
      .cursor = Cursor::HandPoint, .tabOrder = 2, .picture = "GLYPH"},
-    {.kind = Kind::SpeedButton, .name = "SpeedButton5", .rect = {408, 184, 22, 21}, .text = "Exit",
-     .hint = "Quit", .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
+    {.kind = Kind::SpeedButton, .name = "SpeedButton5", .rect = {408, 184, 22, 21}, .text = IDS_EXIT,
+     .hint = IDS_HINT_QUIT, .cursor = Cursor::HandPoint, .tabOrder = 3, .picture = "GLYPH"},
 };
 // clang-format on
 
@@ -51,16 +49,14 @@ bool ReaderInstalled() {
 // `whatNow` after a failed check. A name the list does not hold was not shipped: whatever lies
 // there now is not used. A large file on a CD takes a while: the window answers meanwhile but takes
 // no input.
-std::expected<medium::Check, std::string> Checked(const TForm& form, const char* name,
-                                                  std::string_view whatNow) {
+std::expected<medium::Check, texts::Message> Checked(const TForm& form, const char* name, texts::Id whatNow) {
     auto failed = [&](const os::Failure& failure) {
-        return std::unexpected(std::string(failure.what()) + " " + std::string(whatNow));
+        return std::unexpected(texts::Message(IDS_TWO_SENTENCES, {failure.Text(), whatNow}));
     };
     auto list = medium::ThisProgramsList();
     if (!list) return failed(list.error());
     if (!medium::Ships(*list, name))
-        return std::unexpected("This installation CD was shipped without " + std::string(name) +
-                               ", so none is used.");
+        return std::unexpected(texts::Message(IDS_NOT_SHIPPED, {texts::Message::Plain(name)}));
     // On a worker: a CD that spun down, or a scratched sector, can take seconds to answer.
     std::optional<medium::Check> check;
     auto worker = os::Worker::Start([&]() -> std::optional<os::Failure> {
@@ -96,34 +92,30 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::SpeedButton2Click() {
     if (ReaderInstalled()) {
-        ShowMessage("You have installed Adobe Acrobat Reader already!");
+        ShowMessage(IDS_READER_INSTALLED);
         return;
     }
-    if (Application.MessageBox("You must install Adobe Acrobat Reader before you open user's guide!\n"
-                               "Do you want to install now?",
-                               "Install Adobe Acrobat Reader", MB_YESNO) != IDYES)
-        return;
-    auto installer = Checked(*this, kReaderInstaller, medium::kInstallAgain);
+    if (Application.MessageBox(IDS_READER_QUESTION, IDS_READER_QUESTION_CAPTION, MB_YESNO) != IDYES) return;
+    auto installer = Checked(*this, kReaderInstaller, IDS_INSTALL_AGAIN);
     if (!installer) {
         ShowError(installer.error());
         return;
     }
-    if (auto failure = os::Start(kReaderInstaller)) ShowError(failure->what());
+    if (auto failure = os::Start(kReaderInstaller)) ShowError(failure->Text());
 }
 
 void TForm1::SpeedButton3Click() {
     if (!ReaderInstalled()) {
-        ShowMessage("You must install Adobe Acrobat Reader before you open user's guide!");
+        ShowMessage(IDS_READER_FIRST);
         return;
     }
-    auto guide = Checked(*this, kUsersGuide,
-                         "Clean the disc, or get a new one, and try again. The user's guide was not opened.");
+    auto guide = Checked(*this, kUsersGuide, IDS_GUIDE_AGAIN);
     if (!guide) {
         ShowError(guide.error());
         return;
     }
     guide_ = std::move(*guide);
-    if (auto failure = os::Open(kUsersGuide)) ShowError(failure->what());
+    if (auto failure = os::Open(kUsersGuide)) ShowError(failure->Text());
 }
 
 void TForm1::SpeedButton5Click() { os::Exit(1); }

@@ -19,7 +19,7 @@ TForm2* Form2 = nullptr;
 namespace {
 
 const FormLook kForm{.className = "TForm2",
-                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
+                     .caption = IDS_APPLICATION_CAPTION,
                      .clientWidth = 312,
                      .clientHeight = 109,
                      .face = Face::InactiveBorder};
@@ -28,16 +28,16 @@ const FormLook kForm{.className = "TForm2",
 const ControlRow kLayout[] = {
     {.kind = Kind::Bevel, .name = "Bevel1", .rect = {24, 8, 257, 73}},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {32, 24, 146, 18},
-     .text = "Please select you driver type!", .font = Arial8, .tabOrder = 0},
-    {.kind = Kind::Button, .name = "Button1", .rect = {32, 48, 65, 18}, .text = "LAN", .font = Arial8Bold,
-     .hint = "Install Lan(RFC1483 ) Driver", .cursor = Cursor::HandPoint, .tabOrder = 1},
-    {.kind = Kind::Button, .name = "Button2", .rect = {120, 48, 65, 18}, .text = "PPPoA", .font = Arial8Bold,
-     .hint = "Install PPPoA Driver", .cursor = Cursor::HandPoint, .tabOrder = 2},
-    {.kind = Kind::Button, .name = "Button3", .rect = {208, 48, 65, 18}, .text = "PPPoE", .font = Arial8Bold,
-     .hint = "Install PPPoE Driver", .cursor = Cursor::HandPoint, .tabOrder = 3},
-    {.kind = Kind::Button, .name = "Button4", .rect = {120, 88, 65, 18}, .text = "Cancel", .font = Arial8Bold,
-     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
-    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {32, 0, 121, 18}, .text = "Driver Type Selection",
+     .text = IDS_SELECT_DRIVER_TYPE, .font = Arial8, .tabOrder = 0},
+    {.kind = Kind::Button, .name = "Button1", .rect = {32, 48, 65, 18}, .text = IDS_LAN, .font = Arial8Bold,
+     .hint = IDS_HINT_INSTALL_LAN, .cursor = Cursor::HandPoint, .tabOrder = 1},
+    {.kind = Kind::Button, .name = "Button2", .rect = {120, 48, 65, 18}, .text = IDS_PPPOA, .font = Arial8Bold,
+     .hint = IDS_HINT_INSTALL_PPPOA, .cursor = Cursor::HandPoint, .tabOrder = 2},
+    {.kind = Kind::Button, .name = "Button3", .rect = {208, 48, 65, 18}, .text = IDS_PPPOE, .font = Arial8Bold,
+     .hint = IDS_HINT_INSTALL_PPPOE, .cursor = Cursor::HandPoint, .tabOrder = 3},
+    {.kind = Kind::Button, .name = "Button4", .rect = {120, 88, 65, 18}, .text = IDS_CANCEL, .font = Arial8Bold,
+     .hint = IDS_HINT_EXIT_APPLICATION, .cursor = Cursor::HandPoint, .tabOrder = 4},
+    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {32, 0, 121, 18}, .text = IDS_DRIVER_TYPE_SELECTION,
      .font = Arial8Bold, .tabOrder = 5},
 };
 // clang-format on

@@ -11,32 +11,30 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-const FormLook kForm{.className = "TForm3",
-                     .caption = "Lan (RFC1483) Driver Configuration",
-                     .clientWidth = 289,
-                     .clientHeight = 147};
+const FormLook kForm{
+    .className = "TForm3", .caption = IDS_LAN_CAPTION, .clientWidth = 289, .clientHeight = 147};
 
 // clang-format off
 const ControlRow kLayout[] = {
-    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .text = line_settings::kLan.encapsulation, .font = Arial8,
+    {.kind = Kind::ComboBox, .name = "ComboBox1", .rect = {120, 80, 113, 22}, .value = line_settings::kLan.encapsulation, .font = Arial8,
      .cursor = Cursor::HandPoint, .tabOrder = 0, .items = line_settings::kLan.encapsulations, .itemHeight = 14},
-    {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .text = "0", .tabOrder = 1, .readOnly = true},
-    {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .text = "35", .tabOrder = 2, .readOnly = true},
-    {.kind = Kind::Button, .name = "Button1", .rect = {56, 120, 75, 17}, .text = "Next", .font = Arial8Bold,
-     .hint = "Driver Install", .cursor = Cursor::HandPoint, .tabOrder = 3},
-    {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = "Cancel", .font = Arial8Bold,
-     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 4},
+    {.kind = Kind::Edit, .name = "Edit1", .rect = {56, 40, 49, 21}, .value = "0", .tabOrder = 1, .readOnly = true},
+    {.kind = Kind::Edit, .name = "Edit2", .rect = {192, 40, 49, 21}, .value = "35", .tabOrder = 2, .readOnly = true},
+    {.kind = Kind::Button, .name = "Button1", .rect = {56, 120, 75, 17}, .text = IDS_NEXT, .font = Arial8Bold,
+     .hint = IDS_HINT_NEXT, .cursor = Cursor::HandPoint, .tabOrder = 3},
+    {.kind = Kind::Button, .name = "Button2", .rect = {160, 120, 75, 17}, .text = IDS_CANCEL, .font = Arial8Bold,
+     .hint = IDS_HINT_EXIT_APPLICATION, .cursor = Cursor::HandPoint, .tabOrder = 4},
     {.kind = Kind::UpDown, .name = "UpDown1", .rect = {105, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 5,
      .buddy = "Edit1", .min = 0, .max = answerfile::kVpiMax, .position = line_settings::kLan.vpi},
     {.kind = Kind::UpDown, .name = "UpDown2", .rect = {241, 40, 15, 21}, .cursor = Cursor::HandPoint, .tabOrder = 6,
      .buddy = "Edit2", .min = 0, .max = answerfile::kVciMax, .position = line_settings::kLan.vci},
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {24, 8, 241, 18},
-     .text = "Please config your VPI , VCI , and Encapsulation !", .font = Arial8, .tabOrder = 7},
-    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 31, 18}, .text = "VPI : ", .font = Arial8Bold,
+     .text = IDS_CONFIG_VPI_VCI_ENCAPSULATION, .font = Arial8, .tabOrder = 7},
+    {.kind = Kind::StaticText, .name = "StaticText2", .rect = {24, 40, 31, 18}, .text = IDS_VPI_LABEL_SPACED, .font = Arial8Bold,
      .tabOrder = 8},
-    {.kind = Kind::StaticText, .name = "StaticText3", .rect = {160, 40, 29, 18}, .text = "VCI :", .font = Arial8Bold,
+    {.kind = Kind::StaticText, .name = "StaticText3", .rect = {160, 40, 29, 18}, .text = IDS_VCI_LABEL, .font = Arial8Bold,
      .tabOrder = 9},
-    {.kind = Kind::StaticText, .name = "StaticText4", .rect = {24, 80, 89, 18}, .text = "Encapsulation : ",
+    {.kind = Kind::StaticText, .name = "StaticText4", .rect = {24, 80, 89, 18}, .text = IDS_ENCAPSULATION_LABEL,
      .font = Arial8Bold, .tabOrder = 10},
 };
 // clang-format on

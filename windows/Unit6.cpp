@@ -9,7 +9,7 @@ TForm6* Form6 = nullptr;
 namespace {
 
 const FormLook kForm{.className = "TForm6",
-                     .caption = "Veltara Quarlo-5 USB ADSL Modem Application",
+                     .caption = IDS_APPLICATION_CAPTION,
                      .clientWidth = 384,
                      .clientHeight = 97,
                      .dialog = true};
@@ -17,10 +17,10 @@ const FormLook kForm{.className = "TForm6",
 // clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::StaticText, .name = "StaticText1", .rect = {16, 16, 352, 18},
-     .text = "Preparing for installation...", .font = Arial8, .tabOrder = 0},
+     .text = IDS_PREPARING, .font = Arial8, .tabOrder = 0},
     {.kind = Kind::ProgressBar, .name = "ProgressBar1", .rect = {16, 40, 352, 16}, .tabOrder = 1},
-    {.kind = Kind::Button, .name = "Button1", .rect = {154, 68, 75, 17}, .text = "Cancel", .font = Arial8Bold,
-     .hint = "Exit Veltara Quarlo-5 USB ADSL Modem Application", .cursor = Cursor::HandPoint, .tabOrder = 2},
+    {.kind = Kind::Button, .name = "Button1", .rect = {154, 68, 75, 17}, .text = IDS_CANCEL, .font = Arial8Bold,
+     .hint = IDS_HINT_EXIT_APPLICATION, .cursor = Cursor::HandPoint, .tabOrder = 2},
 };
 // clang-format on
 

@@ -17,7 +17,7 @@ constexpr int kHostStatus = 3;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     if (auto failure = Application.Initialize()) {
-        forms::ShowError(failure->what());
+        forms::ShowError(failure->Text());
         return 1;
     }
     // All six, as the program makes them, so that the one shown is not the main window there either.
@@ -28,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
                                                : static_cast<TConfigurationForm*>(Form5);
     install::Installation installation({.wait = forms::WaitServingMessages}, {});
     if (auto failure = installation.Resume()) {
-        forms::ShowError(failure->what());
+        forms::ShowError(failure->Text());
         return 1;
     }
     form->ShowModalFor(installation, nullptr);

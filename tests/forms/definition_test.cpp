@@ -1,6 +1,7 @@
 // A mistake in a window's definition (a misspelt name in a binding or a typed member, a member of
 // the wrong kind, a button left without a handler) fails when the form is made, in every build,
 // and says where and what.
+#include "demo_texts.h"
 #include "forms/application.h"
 
 #include <gmock/gmock.h>
@@ -13,12 +14,13 @@ namespace {
 using namespace forms;
 using testing::HasSubstr;
 
-const FormLook kProbe{.className = "ProbeForm", .caption = "Probe", .clientWidth = 100, .clientHeight = 60};
+const FormLook kProbe{
+    .className = "ProbeForm", .caption = IDS_DEMO_PROBE, .clientWidth = 100, .clientHeight = 60};
 
 // clang-format off
 const ControlRow kProbeLayout[] = {
-    {.kind = Kind::Button, .name = "Button1", .rect = {8, 8, 75, 17}, .text = "Next", .tabOrder = 0},
-    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 30, 75, 17}, .text = "Label", .tabOrder = 1},
+    {.kind = Kind::Button, .name = "Button1", .rect = {8, 8, 75, 17}, .text = IDS_DEMO_NEXT, .tabOrder = 0},
+    {.kind = Kind::StaticText, .name = "StaticText1", .rect = {8, 30, 75, 17}, .text = IDS_DEMO_PLAIN_LABEL, .tabOrder = 1},
 };
 // clang-format on
 

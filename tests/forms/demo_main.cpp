@@ -6,7 +6,7 @@ using forms::Application;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (auto failure = Application.Initialize()) {
-        forms::ShowError(failure->what());
+        forms::ShowError(failure->Text());
         return 1;
     }
     Application.CreateForm(Demo);
