@@ -14,8 +14,14 @@ namespace install {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+void WriteToLog(const std::string& line) { TheLog().Write(line); }
+
+} // namespace
+
 Installation::Installation(Audience audience, Options options)
-    : audience_(std::move(audience)), options_(std::move(options)) {}
+    : audience_(std::move(audience)), options_(std::move(options)), preparation_(WriteToLog) {}
 
 std::optional<os::Failure> Installation::TakeBackFolder() {
     if (!staging::LeftByAnotherAccount()) return {};
@@ -24,7 +30,7 @@ std::optional<os::Failure> Installation::TakeBackFolder() {
         // Nobody to ask, and no prompt: as SYSTEM or elevated, the walk of the copy that a person
         // would start with administrator rights, here.
         TheLog().Write("The staging folder " + folder + " was left by another account: removing it.");
-        unsigned long status = staging::RemoveFolderAsAdministrator();
+        unsigned long status = staging::RemoveFolderAsAdministrator(staging::NoteRemoved(WriteToLog));
         if (status == 0) {
             TheLog().Write("The staging folder " + folder + " removed.");
             return {};
@@ -63,9 +69,7 @@ std::optional<os::Failure> Installation::Prepare(answerfile::DriverKind kind) {
     audience_.showWait([this] { preparation_.Cancel(); });
     auto started = std::chrono::steady_clock::now();
     if (auto failure = preparation_.Start(*list, audience_.wait)) return failure;
-    log.Write(std::string("The medium's files opened and the copy script checked; the staging folder ") +
-              staging::kFolder + " made private and emptied; the copy script " + staging::kCopyScript +
-              " started.");
+    log.Write(std::string("The copy script ") + staging::kCopyScript + " started.");
     if (audience_.person) forms::ShowMessage(IDS_PREPARING_MESSAGE);
     // The least wait is for the person reading that message.
     if (auto failure =

@@ -107,6 +107,18 @@ std::string Volume(const std::wstring& folder) {
 
 void LastLine(int status) { TheLog().End(status); }
 
+// The lock held while the object lives.
+class Exclusive {
+public:
+    explicit Exclusive(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~Exclusive() { ReleaseSRWLockExclusive(&lock_); }
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+
+private:
+    SRWLOCK& lock_;
+};
+
 } // namespace
 
 Log& TheLog() {
@@ -202,6 +214,9 @@ void Log::Write(std::string_view text) {
         start = end == std::string_view::npos ? end : end + 1;
     } while (start != std::string_view::npos);
     DWORD written = 0;
+    // The write alone in turn: nothing in it throws, so a fatal error's last line never waits for
+    // a turn that is not given back.
+    Exclusive turn(writing_);
     // A log that cannot be written stops nothing.
     WriteFile(file_.get(), lines.data(), DWORD(lines.size()), &written, nullptr);
 }

@@ -24,7 +24,8 @@ public:
     bool IsOpen() const { return bool(file_); }
     const std::wstring& Path() const { return path_; }
 
-    // Writes the text, a line for each of its lines; nothing while the log is not open.
+    // Writes the text, a line for each of its lines; nothing while the log is not open. From any
+    // thread: the preparation's worker writes its items as they happen.
     void Write(std::string_view text);
     // The system's code behind a failure, and its words, where it has one.
     void Failed(const os::Failure& failure);
@@ -36,6 +37,8 @@ private:
 
     os::UniqueFile file_;
     std::wstring path_;
+    // One line after the other, whichever thread writes them.
+    SRWLOCK writing_ = SRWLOCK_INIT;
 };
 
 // The run's one log.

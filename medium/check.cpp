@@ -31,10 +31,11 @@ std::string_view NameOf(std::string_view path) { return path.substr(path.find_la
 
 } // namespace
 
-os::Result<Check> Check::Open(const List& list) {
+os::Result<Check> Check::Open(const List& list, Verdict verdict) {
     Check check;
+    check.verdict_ = std::move(verdict);
     for (const Listed& listed : list)
-        if (auto failure = check.Add(listed)) return std::unexpected(*failure);
+        if (auto failure = check.Add(listed)) return std::unexpected(check.Refused(listed.path, *failure));
     return check;
 }
 
@@ -49,8 +50,9 @@ os::Result<Check> Check::OpenOne(const List& list, std::string_view name) {
 }
 
 os::Result<Check> Check::OpenStaged(const List& list, HANDLE folder, const std::string& folderPath,
-                                    std::string_view appendable) {
+                                    std::string_view appendable, Verdict verdict) {
     Check check;
+    check.verdict_ = std::move(verdict);
     auto entries = os::ReadFolder(folder, os::Widen(folderPath));
     if (!entries) return std::unexpected(entries.error());
     for (const os::Entry& entry : *entries) {
@@ -58,9 +60,10 @@ os::Result<Check> Check::OpenStaged(const List& list, HANDLE folder, const std::
         if (list.empty() && !append) continue;
         const std::string path = folderPath + "\\" + os::Narrow(entry.name);
         if (entry.Folder() || entry.Link())
-            return std::unexpected(Damaged(path + " is a folder, not a file that was shipped"));
+            return std::unexpected(
+                check.Refused(path, Damaged(path + " is a folder, not a file that was shipped")));
         if (auto failure = check.AddStaged(list, folder, path, entry.name, append))
-            return std::unexpected(*failure);
+            return std::unexpected(check.Refused(path, *failure));
     }
     return check;
 }
@@ -149,7 +152,13 @@ std::optional<os::Failure> Check::Read(File& file) {
     if (!digest) return digest.error();
     if (*digest != file.listed.sha256) return Changed(file.listed, "is not the file that was shipped");
     file.checked = true;
+    if (verdict_) verdict_(file.path, nullptr);
     return {};
+}
+
+os::Failure Check::Refused(const std::string& path, os::Failure failure) const {
+    if (verdict_) verdict_(path, &failure);
+    return failure;
 }
 
 void Check::Advance() {
@@ -160,7 +169,7 @@ std::optional<os::Failure> Check::CheckNow(std::string_view name) {
     for (File& file : files_)
         if (SamePath(file.listed.path, name))
             while (!file.checked)
-                if (auto failure = Read(file)) return failure;
+                if (auto failure = Read(file)) return Refused(file.path, *failure);
     Advance();
     return {};
 }
@@ -168,7 +177,7 @@ std::optional<os::Failure> Check::CheckNow(std::string_view name) {
 std::optional<os::Failure> Check::Step() {
     Advance();
     if (Done()) return {};
-    if (auto failure = Read(files_[next_])) return failure;
+    if (auto failure = Read(files_[next_])) return Refused(files_[next_].path, *failure);
     Advance();
     return {};
 }

@@ -20,11 +20,15 @@
 
 namespace medium {
 
+// Told of each file as its check ends, by its path (as listed, or in the folder): why it did not
+// pass, or null where it passed whole. A file only opened and held is told of only where it fails.
+using Verdict = std::function<void(const std::string& path, const os::Failure* failure)>;
+
 class Check {
 public:
     // Opens and holds every file of the list. A file missing, a folder in a file's place, one of
     // another size or one that cannot be opened for reading is a failure naming it.
-    static os::Result<Check> Open(const List& list);
+    static os::Result<Check> Open(const List& list, Verdict verdict = {});
     // The same for the one listed file of that name (letter case aside); nothing when the list
     // does not name it.
     static os::Result<Check> OpenOne(const List& list, std::string_view name);
@@ -34,7 +38,7 @@ public:
     // `appendable`, where there is one, is held for appending as well, writable. With an empty
     // list nothing is checked, and only that file is held.
     static os::Result<Check> OpenStaged(const List& list, HANDLE folder, const std::string& folderPath,
-                                        std::string_view appendable);
+                                        std::string_view appendable, Verdict verdict = {});
     // The held file of that name (a listed path, or a name in the folder), or null.
     HANDLE Held(std::string_view name) const;
 
@@ -72,11 +76,14 @@ private:
     std::optional<os::Failure> Read(File& file);
     // Skips to the next file not checked yet.
     void Advance();
+    // The failure of the file at that path, told to the verdict first.
+    os::Failure Refused(const std::string& path, os::Failure failure) const;
 
     std::vector<File> files_;
     size_t next_ = 0;
     unsigned long long checked_ = 0, total_ = 0;
     std::vector<std::byte> buffer_;
+    Verdict verdict_;
 };
 
 } // namespace medium

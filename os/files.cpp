@@ -146,10 +146,10 @@ Result<DWORD> Attributes(HANDLE item, const std::wstring& path) {
 // one that was seen as a link before it was opened, too, whatever its handle says (Wine follows
 // its links, even when asked not to).
 std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, bool seenAsLink,
-                                  const WalkSeam& seam);
+                                  const Removed& removed);
 
 // Everything in the folder held, each thing looked up in it.
-std::optional<Failure> RemoveInside(HANDLE folder, const std::wstring& path, const WalkSeam& seam) {
+std::optional<Failure> RemoveInside(HANDLE folder, const std::wstring& path, const Removed& removed) {
     auto entries = ReadFolder(folder, path);
     if (!entries) return entries.error();
     for (const Entry& entry : *entries) {
@@ -159,19 +159,19 @@ std::optional<Failure> RemoveInside(HANDLE folder, const std::wstring& path, con
         auto child =
             OpenInside(folder, entry.name, "remove " + Narrow(inside), kRemoval, kShareAllButDeletion);
         if (!child) return child.error();
-        if (auto failure = RemoveHeld(std::move(*child), inside, entry.Link(), seam)) return failure;
-        if (seam) seam(inside);
+        if (auto failure = RemoveHeld(std::move(*child), inside, entry.Link(), removed)) return failure;
+        if (removed) removed(inside);
     }
     return {};
 }
 
 std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, bool seenAsLink,
-                                  const WalkSeam& seam) {
+                                  const Removed& removed) {
     auto attributes = Attributes(item.get(), path);
     if (!attributes) return attributes.error();
     const bool link = seenAsLink || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
-        if (auto failure = RemoveInside(item.get(), path, seam)) return failure;
+        if (auto failure = RemoveInside(item.get(), path, removed)) return failure;
     // A link opened as itself goes as itself, never what it leads to; read-only, it would not go
     // at all. Its attributes are touched only where the handle holds the link itself.
     std::optional<Failure> failure;
@@ -196,9 +196,9 @@ std::wstring FullPath(const std::wstring& name) {
     return full;
 }
 
-std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path) {
+std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path, const Removed& removed) {
     const std::wstring wide = Widen(path);
-    if (auto failure = RemoveInside(folder, wide, {})) return failure;
+    if (auto failure = RemoveInside(folder, wide, removed)) return failure;
     // A program that had a file open, sharing its deletion, keeps the name until it lets go.
     auto left = ReadFolder(folder, wide);
     if (!left) return left.error();
@@ -207,7 +207,7 @@ std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path) {
     return {};
 }
 
-std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam) {
+std::optional<Failure> RemoveTree(const std::string& path, const Removed& removed) {
     UseBackupRights();
     std::wstring name = Widen(path);
     // The only name the walk looks up in full; the folder's owner and access list are then ours
@@ -231,7 +231,7 @@ std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam)
     // say) goes as a name, its owner and access list as they are.
     if (!link && (*attributes & FILE_ATTRIBUTE_DIRECTORY))
         if (auto failure = TakeOver(handle, path)) return failure;
-    return RemoveHeld(std::move(root), name, link, seam);
+    return RemoveHeld(std::move(root), name, link, removed);
 }
 
 void MakeWritable(HANDLE file) { ClearReadOnly(file); }

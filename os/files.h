@@ -36,21 +36,22 @@ struct Entry {
 // What the folder held holds, read through its handle (which needs FILE_LIST_DIRECTORY).
 Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path);
 
+// Told of each thing a walk removed, by its path, once it has gone: for the log, and for tests.
+using Removed = std::function<void(const std::wstring& path)>;
+
 // Everything inside the folder held, by RemoveTree's walk; the folder itself stays. A read-only
 // file goes too: files copied from a CD keep the attribute. A file of other names (hard links)
 // goes as a name, its attributes kept for the others. A thing that another program holds
 // open or runs from, and so stays, fails with ERROR_SHARING_VIOLATION, naming it.
-std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path);
+std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path, const Removed& removed = {});
 
 // The folder with everything in it, as an administrator may remove a folder that another account
 // can still change: a link, in it or in its place, goes as a link, nothing it leads to is touched,
 // and nothing is reached by a name that another account could have changed. The folder is taken
 // from every other account first (TakeOver); a file in its place is not a folder, and goes as a
 // name, its owner and access list as they were. Each thing inside is looked up in its folder held
-// open, and a name that went meanwhile is a failure. The seam, for tests, is called after each thing inside
-// has gone, with its path.
-using WalkSeam = std::function<void(const std::wstring& removed)>;
-std::optional<Failure> RemoveTree(const std::string& path, const WalkSeam& seam = {});
+// open, and a name that went meanwhile is a failure. `removed` is told of each thing inside.
+std::optional<Failure> RemoveTree(const std::string& path, const Removed& removed = {});
 
 // Clears the read-only attribute of the file held, which needs FILE_READ_ATTRIBUTES and
 // FILE_WRITE_ATTRIBUTES; best effort, since whatever opens the file next reports what still stands

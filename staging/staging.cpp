@@ -67,7 +67,7 @@ os::Result<Hold> Hold::Open() {
     return held;
 }
 
-os::Result<Hold> MakeFolder() {
+os::Result<Hold> MakeFolder(const os::Removed& removed) {
     auto made = os::MakePrivateFolder(Itself());
     if (!made) return std::unexpected(made.error());
     auto held = Hold::Open();
@@ -85,13 +85,14 @@ os::Result<Hold> MakeFolder() {
                 "in it. Nothing was started. Have the folder removed and start the installation again."));
         if (auto failure = os::MakePrivate(held->Handle(), Itself())) return std::unexpected(*failure);
     }
-    if (auto failure = os::EmptyFolder(held->Handle(), Itself())) {
+    if (auto failure = os::EmptyFolder(held->Handle(), Itself(), removed)) {
         // The copy script would write beside it, or the setup program run what another program
         // can still change.
         if (failure->Code() == ERROR_SHARING_VIOLATION || failure->Code() == ERROR_LOCK_VIOLATION)
             return std::unexpected(os::Failure(InUse(failure->what()) +
-                                               " is in use by another program: close it and start the "
-                                               "installation again. Nothing was started."));
+                                                   " is in use by another program: close it and start the "
+                                                   "installation again. Nothing was started.",
+                                               failure->Code()));
         return std::unexpected(os::Failure(std::string(failure->what()) + "\nNothing was started."));
     }
     return held;
@@ -107,11 +108,15 @@ bool LeftByAnotherAccount() {
     return ours && !*ours;
 }
 
-unsigned long RemoveFolderAsAdministrator() {
+os::Removed NoteRemoved(Note note) {
+    return [note = std::move(note)](const std::wstring& path) { note("Removed " + os::Narrow(path)); };
+}
+
+unsigned long RemoveFolderAsAdministrator(const os::Removed& removed) {
     // Without them (user account control off starts this copy as the user) it could do no more
     // than the user, and its refusal would read as a bare "Access is denied".
     if (!os::AdministratorsEnabled()) return kElevationRequired;
-    auto failure = os::RemoveTree(Itself());
+    auto failure = os::RemoveTree(Itself(), removed);
     if (!failure) return 0;
     return failure->Code() ? failure->Code() : ERROR_GEN_FAILURE;
 }
@@ -182,12 +187,24 @@ std::optional<os::Failure> Preparation::Start(const medium::List& list, const Wa
     const std::string script(std::string_view(kCopyScript).substr(2));
     return Aside(
         [&]() -> std::optional<os::Failure> {
-            auto check = medium::Check::Open(list_);
+            auto check = medium::Check::Open(list_, NoteChecked());
             if (!check) return NotAsShipped(check.error());
+            if (!list_.empty()) Tell("The medium's files opened and held, each of its listed size.");
             if (auto failure = check->CheckNow(script)) return NotAsShipped(*failure);
             medium_ = std::move(*check);
-            auto folder = MakeFolder();
-            if (!folder) return folder.error();
+            unsigned removed = 0;
+            auto folder = MakeFolder(NoteRemoved([&](const std::string& line) {
+                ++removed;
+                Tell(line);
+            }));
+            if (!folder) {
+                Tell(std::string("The clean-up of the staging folder ") + kFolder +
+                     " stopped: " + folder.error().what());
+                return folder.error();
+            }
+            Tell(std::string("The staging folder ") + kFolder + " made private and emptied: " +
+                 (removed ? std::to_string(removed) + (removed == 1 ? " thing" : " things") + " removed."
+                          : "it held nothing."));
             folder_ = std::move(*folder);
             // Here too: cmd takes a while to start, and the window answers meanwhile.
             auto copy = StartCopyScript();
@@ -238,13 +255,25 @@ std::optional<os::Failure> Preparation::Resume(const medium::List& list, const W
     return CheckFolder(wait, {});
 }
 
+void Preparation::Tell(const std::string& line) const {
+    if (note_) note_(line);
+}
+
+medium::Verdict Preparation::NoteChecked() const {
+    if (!note_) return {};
+    return [this](const std::string& path, const os::Failure* failure) {
+        note_(failure ? path + " failed the check: " + failure->what()
+                      : path + " passed the check: its size and SHA-256 are the listed ones.");
+    };
+}
+
 std::optional<os::Failure> Preparation::CheckFolder(const Wait& wait, const Progress& progress) {
     auto open = [&]() -> std::optional<os::Failure> {
         // The copy script has read what it copies; the copies are what is checked from now on.
         // Let go here: closing a file on a slow disc can take as long as reading it.
         medium_.reset();
-        auto check =
-            medium::Check::OpenStaged(list_, folder_->Handle(), Itself(), answerfile::kAnswerFileName);
+        auto check = medium::Check::OpenStaged(list_, folder_->Handle(), Itself(),
+                                               answerfile::kAnswerFileName, NoteChecked());
         if (!check) return check.error();
         staged_ = std::move(*check);
         total_ = staged_->Total();

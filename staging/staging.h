@@ -5,6 +5,7 @@
 #include "answerfile/answerfile.h"
 #include "medium/check.h"
 #include "os/failure.h"
+#include "os/files.h"
 #include "os/handles.h"
 #include "os/script.h"
 #include "os/shell.h"
@@ -50,8 +51,9 @@ private:
 // change it, and holds it. A folder already there gets the same list when one of them owns it,
 // and is refused otherwise. Then empties it whole: an earlier installation's files would lie
 // beside the new ones, where the setup program could take them for its own. A thing inside that
-// another program holds open is named, and nothing is started.
-os::Result<Hold> MakeFolder();
+// another program holds open is named, and nothing is started. `removed` is told of each thing
+// that went.
+os::Result<Hold> MakeFolder(const os::Removed& removed = {});
 
 // Starts the copy script, without a window.
 os::Result<os::Script> StartCopyScript();
@@ -62,13 +64,18 @@ os::Result<os::Script> StartCopyScript();
 // someone else.
 bool LeftByAnotherAccount();
 
+// A line for each thing removed, told to the note given: for the log.
+using Note = std::function<void(const std::string& line)>;
+os::Removed NoteRemoved(Note note);
+
 // The argument that has this program remove the folder and do nothing else: given to the copy
 // started with administrator rights.
 inline constexpr const char* kRemoveArgument = "/remove-staging-folder";
 // What that copy does: removes the folder with everything in it, a link (in it or in its place)
 // as a link, and nothing else. Its exit status: 0, or the system's error code;
 // kElevationRequired, with nothing touched, where it runs without Administrators' rights.
-unsigned long RemoveFolderAsAdministrator();
+// `removed` is told of each thing inside that went.
+unsigned long RemoveFolderAsAdministrator(const os::Removed& removed = {});
 // ERROR_ELEVATION_REQUIRED, which this SDK's headers lack.
 inline constexpr unsigned long kElevationRequired = 740;
 // Starts this program with administrator rights (the system asks the user, over the window
@@ -89,6 +96,10 @@ inline constexpr unsigned long kMediumNotAsShipped = ERROR_INSTALL_PACKAGE_OPEN_
 // the user.
 class Preparation {
 public:
+    // Each step's items, a line each, as they happen, for the log: what the emptying removed, and
+    // each file of the check, passed or why not. Told on the worker.
+    explicit Preparation(Note note = {}) : note_(std::move(note)) {}
+
     // Holds every file of the medium's list (relative to the current folder, the medium's root)
     // with its listed size, checks the copy script and holds it until it ends, makes the folder
     // anew, empty, holds it until the setup program has started, and starts the copy script to
@@ -122,6 +133,12 @@ private:
     // What the copy script put in the folder, held, and checked where there is a list.
     std::optional<os::Failure> CheckFolder(const Wait& wait, const Progress& progress);
 
+    // A line for the note, where there is one.
+    void Tell(const std::string& line) const;
+    // Each file's check, as a line for the note.
+    medium::Verdict NoteChecked() const;
+
+    Note note_;
     medium::List list_;
     std::optional<medium::Check> medium_, staged_;
     std::optional<Hold> folder_;

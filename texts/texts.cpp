@@ -136,7 +136,8 @@ const Language* OfTag(std::wstring_view tag) {
     for (const Language& language : Table()) {
         std::string_view own = language.tag;
         if (language.pseudo) continue;
-        if (primary.size() == 2 && own.size() >= 2 && primary[0] == wchar_t(own[0]) && primary[1] == wchar_t(own[1]))
+        if (primary.size() == 2 && own.size() >= 2 && primary[0] == wchar_t(own[0]) &&
+            primary[1] == wchar_t(own[1]))
             return &language;
     }
     return nullptr;
