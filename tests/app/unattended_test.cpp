@@ -190,6 +190,9 @@ TEST_F(Unattended, GivenAnswersAreWrittenAndASecondRunEndsWithZeroToo) {
         std::vector<std::string> lines = LogLines(log);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Exit code 0"), round);
         EXPECT_FALSE(Holds(lines, "not given"));
+        // The second run's clean-up names what the first left.
+        EXPECT_EQ(Holds(lines, "Removed " + staging_folder::kAnswerFile.string()), round == 2)
+            << testing::PrintToString(lines);
     }
 }
 
@@ -275,6 +278,41 @@ TEST_F(Unattended, AnotherCopyRunningOrALogThatCannotBeWrittenEndTheRunBeforeAny
     EXPECT_TRUE(starts.Read().empty());
 }
 
+// A log that /log names and that another account owns is never written into: 1622, and the
+// file as it was.
+TEST_F(Unattended, ALogOfAnotherAccountIsRefusedWith1622) {
+    WriteCopyScript();
+    fs::create_directories(log.parent_path());
+    files::Write(log, "another account's\r\n");
+    if (!rig::GiveToAnotherUser(log.wstring())) GTEST_SKIP() << rig::kNoOtherOwner;
+    rig::Process program = StartElsewhere(L"/quiet /type=LAN" + LogSwitch());
+    Watched run = WatchUntilExit(program);
+    EXPECT_EQ(run.status, 1622u);
+    EXPECT_THAT(run.shown, testing::IsEmpty());
+    EXPECT_EQ(files::Read(log), "another account's\r\n");
+    EXPECT_FALSE(fs::exists(staging_folder::kPath));
+}
+
+// A fatal error while the copy script runs ends an unattended run with 1603 and its line in the
+// log, with no box of the system's: a thread started at an address where nothing lies.
+TEST_F(Unattended, AFatalErrorEndsWith1603AndALogLine) {
+    WriteCopyScript("echo started> \"%~dp0started\"\r\n" + batch::WaitForFile("go"));
+    rig::Process program = StartElsewhere(L"/quiet /type=LAN" + LogSwitch());
+    ASSERT_TRUE(rig::WaitUntil([&] { return fs::exists(package + L"started"); }));
+    HANDLE thread = CreateRemoteThread(program.Handle(), nullptr, 0,
+                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(16), nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr) << GetLastError();
+    CloseHandle(thread);
+    Watched run = WatchUntilExit(program);
+    EXPECT_EQ(run.status, 1603u);
+    EXPECT_THAT(run.shown, testing::IsEmpty());
+    std::vector<std::string> lines = LogLines(log);
+    EXPECT_TRUE(Holds(lines, "A fatal error ended the program: exception 0xC0000005."))
+        << testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "Exit code 1603");
+    EXPECT_FALSE(fs::exists(staging_folder::kAnswerFile));
+}
+
 // /passive shows the wait window and nothing else; its Cancel ends the run with 1602.
 TEST_F(Unattended, PassiveShowsOnlyTheWaitAndItsCancelEndsWith1602) {
     WriteCopyScript("echo started> \"%~dp0started\"\r\n" + batch::WaitForFile("go"));
@@ -339,12 +377,19 @@ TEST(UnattendedFromTheMedium, InstallsSilentlyAndAChangedFileEndsWith1619) {
         std::vector<std::string> lines = LogLines(log);
         if (changed) {
             EXPECT_EQ(run.status, 1619u);
-            EXPECT_TRUE(Holds(lines, "driver\\modemport.inf is not the file that was shipped."))
+            EXPECT_TRUE(Holds(lines, staging_folder::kPath.string() +
+                                         "\\modemport.inf failed the check: The installation CD is damaged "
+                                         "or has been changed: driver\\modemport.inf is not the file that "
+                                         "was shipped."))
                 << testing::PrintToString(lines);
             EXPECT_FALSE(fs::exists(staging_folder::kAnswerFile));
         } else {
             EXPECT_EQ(run.status, 0u) << testing::PrintToString(lines);
             EXPECT_TRUE(Holds(lines, "The setup program ended with status 0."));
+            EXPECT_TRUE(Holds(lines, staging_folder::kPath.string() +
+                                         "\\modemport.inf passed the check: its size and SHA-256 are the "
+                                         "listed ones."))
+                << testing::PrintToString(lines);
         }
     }
     staging_folder::Remove();
