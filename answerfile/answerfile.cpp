@@ -1,5 +1,8 @@
 #include "answerfile/answerfile.h"
 
+#include "texts/texts.h"
+
+#include <cstdio>
 #include <vector>
 
 namespace answerfile {
@@ -15,7 +18,7 @@ const char* const kHead[] = {
     "CompanyName=Veltara",
     nullptr, // HomePage, below
     "[Languages]",
-    "Default=0x0009",
+    nullptr, // Default, below
     "count=11",
     "key0=0x0804",
     "key1=0x0404",
@@ -57,11 +60,27 @@ os::Result<bool> EndsLine(HANDLE file, const std::string& path) {
 
 } // namespace
 
+std::string SetupProgramLanguage() {
+    // The setup program has no pseudo-language: its texts are those it was made with.
+    const texts::Language& chosen = texts::Chosen();
+    char id[] = "0x0000";
+    std::snprintf(id, sizeof id, "0x%04x", unsigned(chosen.pseudo ? texts::English().id : chosen.id));
+    return id;
+}
+
 std::string Text(DriverKind kind, const LineSettings& settings) {
     bool lan = kind == DriverKind::LAN;
     std::vector<std::string> lines;
-    for (const char* line : kHead)
-        lines.push_back(line ? line : std::string("HomePage=\"") + kHomePage + "\"");
+    for (const char* line : kHead) {
+        if (line) {
+            lines.push_back(line);
+        } else if (lines.back() == "[Languages]") {
+            // The setup program, told not to ask, speaks the language the windows spoke.
+            lines.push_back("Default=" + SetupProgramLanguage());
+        } else {
+            lines.push_back(std::string("HomePage=\"") + kHomePage + "\"");
+        }
+    }
     lines.push_back(lan ? "DriverType=LAN" : "DriverType=WAN");
     lines.push_back(lan ? "[LANATM]" : "[WANATM]");
     lines.push_back(lan ? "Name=Veltara LAN" : "Name=Veltara WAN");

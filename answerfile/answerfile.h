@@ -37,6 +37,10 @@ inline constexpr const char* kSetupProgramName = "install.exe";
 // The maker's home page, written into the answer file.
 inline constexpr const char* kHomePage = "http://www.veltara.com";
 
+// The language the answer file names the setup program's: the one the windows speak, one of the
+// eleven its list of languages gives, as the file writes it ("0x0007").
+std::string SetupProgramLanguage();
+
 // The text appended for a driver kind: lines separated by CR LF, no line break at the end.
 std::string Text(DriverKind kind, const LineSettings& settings);
 

@@ -43,6 +43,20 @@ os::Result<int> Number(std::wstring_view name, std::wstring_view text, int most)
     return number;
 }
 
+// The language /lang or the key Lang names.
+os::Result<const texts::Language*> LanguageOf(std::wstring_view name, std::wstring_view text) {
+    if (const texts::Language* language = texts::OfSwitch(text)) return language;
+    std::string names;
+    for (const texts::Language& language : texts::All())
+        if (!language.pseudo)
+            names +=
+                (names.empty() ? "" : ", ") + std::string(language.englishName) + " (" + language.tag + ")";
+    return std::unexpected(Bad(name, "needs one of the languages " + names +
+                                         ": a tag, an answer file's id (0x0007) or a Windows language "
+                                         "id (1031), not \"" +
+                                         os::Narrow(text) + "\"."));
+}
+
 std::string KindNames() {
     std::string names;
     for (const line_settings::Kind* kind : line_settings::kKinds)
@@ -61,6 +75,7 @@ enum class Switch {
     Log,
     Timeout,
     SetupArgs,
+    Language,
     Quiet,
     Passive,
     NoRestart,
@@ -81,6 +96,7 @@ constexpr Known kSwitches[] = {
     {"log", Switch::Log, true},
     {"timeout", Switch::Timeout, true},
     {"setupargs", Switch::SetupArgs, true},
+    {"lang", Switch::Language, true},
     {"quiet", Switch::Quiet, false},
     {"qn", Switch::Quiet, false},
     {"verysilent", Switch::Quiet, false},
@@ -132,6 +148,8 @@ std::expected<Settings, Refusal> Parse(std::span<const std::wstring> arguments) 
             refusal.mode = Mode::Passive;
         if (known->which == Switch::Log && word.value && !word.value->empty() && refusal.logFile.empty())
             refusal.logFile = *word.value;
+        if (known->which == Switch::Language && word.value && !refusal.language)
+            refusal.language = texts::OfSwitch(*word.value);
     }
     return std::unexpected(refusal);
 }
@@ -176,6 +194,11 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
             return std::unexpected(Bad(named("encapsulation"), std::string("needs one of ") + names +
                                                                    " for " + kind.name + ", not \"" +
                                                                    os::Narrow(*texts.encapsulation) + "\"."));
+    }
+    if (texts.language) {
+        auto language = LanguageOf(named("lang"), *texts.language);
+        if (!language) return std::unexpected(language.error());
+        answers.language = *language;
     }
     return answers;
 }
@@ -258,6 +281,12 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
         case Switch::SetupArgs:
             settings.setupArguments = *value;
             break;
+        case Switch::Language: {
+            auto language = LanguageOf(name, *value);
+            if (!language) return std::unexpected(language.error());
+            settings.language = *language;
+            break;
+        }
         case Switch::Timeout: {
             auto minutes = Number(name, *value, kMostMinutes);
             if (!minutes) return std::unexpected(minutes.error());

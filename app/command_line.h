@@ -4,6 +4,7 @@
 // configuration windows would ask for, the log and what the setup program is given.
 #include "answerfile/answerfile.h"
 #include "os/failure.h"
+#include "texts/texts.h"
 
 #include <chrono>
 #include <expected>
@@ -28,6 +29,8 @@ struct GivenAnswers {
     std::optional<answerfile::DriverKind> kind;
     std::optional<int> vpi, vci;
     std::optional<answerfile::Encapsulation> encapsulation;
+    // The language the windows spoke when the answers were saved.
+    const texts::Language* language = nullptr;
 };
 
 struct Settings {
@@ -37,6 +40,8 @@ struct Settings {
     bool removeStagingFolder = false;
     bool help = false;
     Mode mode = Mode::Interactive;
+    // /lang: none, the user's own.
+    const texts::Language* language = nullptr;
     GivenAnswers answers;
     std::wstring answersFile, saveAnswersFile, logFile;
     std::chrono::minutes timeout{60};
@@ -54,16 +59,18 @@ struct Refusal {
     os::Failure failure;
     Mode mode;
     std::wstring logFile;
+    // The language to say it in, where /lang gives one that is good.
+    const texts::Language* language = nullptr;
 };
 
 // The settings of the arguments after the program's name, or the refusal naming the switch and
 // what is wrong with it.
 std::expected<Settings, Refusal> Parse(std::span<const std::wstring> arguments);
 
-// The answers of an answers file's section [Answers], as its keys Type, VPI, VCI and
-// Encapsulation give them (a key not there: not given), checked as the switches are.
+// The answers of an answers file's section [Answers], as its keys Type, VPI, VCI, Encapsulation
+// and Lang give them (a key not there: not given), checked as the switches are.
 struct AnswerTexts {
-    std::optional<std::wstring> type, vpi, vci, encapsulation;
+    std::optional<std::wstring> type, vpi, vci, encapsulation, language;
 };
 os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_view where);
 

@@ -45,6 +45,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The copy that the installation starts with administrator rights, when another account's
     // staging folder is in the way: it removes that folder, shows nothing and ends.
     if (settings && settings->removeStagingFolder) return int(staging::RemoveFolderAsAdministrator());
+    // Before any text is shown: the language /lang names, else the user's.
+    const texts::Language* given = settings ? settings->language : settings.error().language;
+    texts::Choose(given ? *given : texts::UsersLanguage());
     const command_line::Mode mode = settings ? settings->mode : settings.error().mode;
     const bool unattended = mode != command_line::Mode::Interactive;
     if (unattended) NobodyThere();
@@ -53,6 +56,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         auto failure = install::TheLog().Open(settings ? settings->logFile : settings.error().logFile);
         // Without a log nobody would learn what an unattended run did.
         if (failure && unattended && settings) return unattended::kLogNotWritten;
+        install::TheLog().Write(std::string("Language of the windows: ") + texts::Chosen().englishName +
+                                " (" + texts::Chosen().tag +
+                                (given ? "), as /lang says." : "), the user's."));
     }
     if (!settings) {
         forms::ShowError(settings.error().failure.Text());

@@ -40,7 +40,8 @@ os::Result<command_line::GivenAnswers> ReadAnswersFile(const std::wstring& path)
         if (std::wstring_view(value) == kMissing) return {};
         return value;
     };
-    command_line::AnswerTexts texts{key(L"Type"), key(L"VPI"), key(L"VCI"), key(L"Encapsulation")};
+    command_line::AnswerTexts texts{key(L"Type"), key(L"VPI"), key(L"VCI"), key(L"Encapsulation"),
+                                    key(L"Lang")};
     auto answers = command_line::ParseAnswers(texts, L"answers file key ");
     if (answers && !answers->kind)
         return std::unexpected(os::Failure("The answers file " + os::Narrow(file) +
@@ -99,6 +100,12 @@ int Install(const command_line::Settings& settings) {
             return command_line::kBadCommandLine;
         }
         given = *read;
+        // The language of the saved answers, so that the answer file is the same on any computer.
+        if (!settings.language && given.language) {
+            texts::Choose(*given.language);
+            log.Write(std::string("Language: ") + given.language->englishName + " (" + given.language->tag +
+                      "), as the answers file says.");
+        }
     }
     const install::Answers answers = Complete(given);
 

@@ -101,6 +101,8 @@ std::optional<os::Failure> Installation::SaveAnswers(const Answers& answers) con
             text += std::string("Encapsulation=") + item.text + "\r\n";
             break;
         }
+    // The language the answer file names, read back by a replay.
+    text += "Lang=" + answerfile::SetupProgramLanguage() + "\r\n";
     const std::string name = os::Narrow(options_.saveAnswers);
     HANDLE handle = CreateFileW(options_.saveAnswers.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

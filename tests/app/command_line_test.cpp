@@ -155,6 +155,15 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheSwitchAndWhatIsWrong) {
         {{L"/quiet", L"/answers=a.ini", L"/vci=40"}, "The switch /answers cannot go with answers of its own"},
         {{L"/quiet", L"/type=LAN", L"/saveanswers=x.ini"},
          "The switch /saveanswers is for an installation by clicks"},
+        {{L"/lang=ru"},
+         "The switch /lang needs one of the languages Chinese (PRC) (zh-CN), Chinese (Taiwan) (zh-TW), "
+         "Dutch (nl), English (en), French (fr), German (de), Italian (it), Japanese (ja), Korean (ko), "
+         "Portuguese (pt), Spanish (es): a tag, an answer file's id (0x0007) or a Windows language id "
+         "(1031), not \"ru\"."},
+        {{L"/lang=0x0419"}, "not \"0x0419\"."},
+        {{L"/lang=1049"}, "not \"1049\"."},
+        {{L"/lang=qps"}, "not \"qps\"."},
+        {{L"/lang=de", L"/lang=fr"}, "The switch /lang is given twice, with two values."},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
@@ -162,6 +171,44 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheSwitchAndWhatIsWrong) {
         ASSERT_FALSE(settings) << "accepted";
         EXPECT_THAT(settings.error().failure.what(), HasSubstr(c.message));
     }
+}
+
+// /lang takes the answer file's ids, Windows' decimal ids and tags, each mapped to one of the
+// eleven as the user's own language would be.
+TEST(CommandLine, LangNamesOneOfTheElevenByIdOrTag) {
+    const struct {
+        const wchar_t* value;
+        const char* tag;
+    } cases[] = {
+        {L"0x0007", "de"},    {L"1031", "de"},     {L"de-AT", "de"},          {L"DE", "de"},
+        {L"0x0804", "zh-CN"}, {L"zh-SG", "zh-CN"}, {L"zh-Hans", "zh-CN"},     {L"zh-HK", "zh-TW"},
+        {L"zh-MO", "zh-TW"},  {L"3076", "zh-TW"},  {L"zh-Hant", "zh-TW"},     {L"pt-BR", "pt"},
+        {L"0x0816", "pt"},    {L"fr-CA", "fr"},    {L"1036", "fr"},           {L"nl-BE", "nl"},
+        {L"ja", "ja"},        {L"0x0012", "ko"},   {L"es-MX", "es"},          {L"it-CH", "it"},
+        {L"en", "en"},        {L"0x0009", "en"},   {L"qps-ploc", "qps-ploc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.value)));
+        auto settings = command_line::Parse(std::vector<std::wstring>{std::wstring(L"-LANG:") + c.value});
+        ASSERT_TRUE(settings) << settings.error().failure.what();
+        ASSERT_TRUE(settings->language);
+        EXPECT_STREQ(settings->language->tag, c.tag);
+        EXPECT_TRUE(settings->switches);
+    }
+    EXPECT_FALSE(command_line::Parse(std::vector<std::wstring>{})->language);
+    // A refusal for another switch is said in the language the line asks for.
+    auto refused = command_line::Parse(std::vector<std::wstring>{L"/lang=ja", L"/vpi=1"});
+    ASSERT_FALSE(refused);
+    ASSERT_TRUE(refused.error().language);
+    EXPECT_STREQ(refused.error().language->tag, "ja");
+    // An answers file's key Lang, as /saveanswers writes it.
+    auto answers = command_line::ParseAnswers({L"LAN", {}, {}, {}, L"0x040c"}, L"answers file key ");
+    ASSERT_TRUE(answers);
+    ASSERT_TRUE(answers->language);
+    EXPECT_STREQ(answers->language->tag, "fr");
+    auto bad = command_line::ParseAnswers({L"LAN", {}, {}, {}, L"Klingon"}, L"answers file key ");
+    ASSERT_FALSE(bad);
+    EXPECT_THAT(bad.error().what(), HasSubstr("The switch /answers file key lang needs one of"));
 }
 
 // A refused line still says where to report it: unattended, in the log it names.

@@ -415,7 +415,7 @@ TEST_F(Unattended, AnswersSavedByClicksReplayQuietlyToTheSameAnswerFile) {
         EXPECT_EQ(program.WaitForExit(), 1u);
     }
     EXPECT_EQ(files::Read(saved),
-              "[Answers]\r\nType=LAN\r\nVPI=9\r\nVCI=1000\r\nEncapsulation=Routed LLC\r\n");
+              "[Answers]\r\nType=LAN\r\nVPI=9\r\nVCI=1000\r\nEncapsulation=Routed LLC\r\nLang=0x0009\r\n");
     const std::string clicked = files::Read(staging_folder::kAnswerFile);
     EXPECT_EQ(clicked, answer_file::kHead +
                            std::string("DriverType=LAN\r\n[LANATM]\r\nName=Veltara LAN\r\nVCI=1000\r\n"
@@ -428,6 +428,24 @@ TEST_F(Unattended, AnswersSavedByClicksReplayQuietlyToTheSameAnswerFile) {
     EXPECT_EQ(run.status, 0u);
     EXPECT_THAT(run.shown, testing::IsEmpty());
     EXPECT_EQ(files::Read(staging_folder::kAnswerFile), clicked);
+}
+
+// The language the answers were saved in names the setup program's in the replay, on a computer of
+// any language, unless /lang says otherwise.
+TEST_F(Unattended, AReplayNamesTheSavedLanguageUnlessLangIsGiven) {
+    WriteCopyScript();
+    const fs::path saved = fs::path(elsewhere) / L"answers.ini";
+    files::Write(saved, "[Answers]\r\nType=PPPoE\r\nLang=0x0007\r\n");
+    for (const auto& [lang, id] : {std::pair{L"", "0x0007"}, std::pair{L" /lang=fr-CA", "0x040c"}}) {
+        SCOPED_TRACE(id);
+        staging_folder::Remove();
+        rig::Process replay =
+            StartElsewhere(L"/quiet \"/answers=" + saved.wstring() + L"\"" + lang + LogSwitch());
+        Watched run = WatchUntilExit(replay);
+        EXPECT_EQ(run.status, 0u);
+        EXPECT_THAT(files::Read(staging_folder::kAnswerFile),
+                    HasSubstr(std::string("\r\nDefault=") + id + "\r\n"));
+    }
 }
 
 // By clicks, a bad line gets one message naming the switch and ends with 1639.

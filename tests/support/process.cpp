@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include "support/ui.h"
+#include "texts/texts.h"
 
 #include <stdexcept>
 #include <tlhelp32.h>
@@ -29,6 +30,11 @@ Process::Process(const std::wstring& program, const std::wstring& currentFolder,
         startup.hStdOutput = startup.hStdError = file;
     }
     std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    // The cases read the program's English texts: on a Windows that speaks another language, the
+    // program is told to speak English, unless the case chose a language itself.
+    if (program.ends_with(L"welcome.exe") && arguments.find(L"/lang") == std::wstring::npos &&
+        &texts::UsersLanguage() != &texts::English())
+        commandLine += L" /lang=en";
     // Under load, Wine now and then fails a start with ERROR_INTERNAL_ERROR and then starts the
     // same program fine: a few tries, so that this says nothing about the program under test.
     for (int attempt = 1;; ++attempt) {
