@@ -35,7 +35,7 @@ TControl::TControl(const ControlRow& row, const ControlParent& parent, const Win
                               WS_CHILD | WS_VISIBLE | windowClass.style, r.left, r.top, r.width, r.height,
                               parent.window, reinterpret_cast<HMENU>(INT_PTR(parent.id)),
                               GetModuleHandleW(nullptr), nullptr);
-    if (!window_) throw os::LastFailure(std::string("create the control ") + row.name);
+    if (!window_) throw os::LastFailure(texts::Named(IDS_CREATE_CONTROL, row.name));
 }
 
 std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent) {

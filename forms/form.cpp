@@ -34,7 +34,7 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw os::LastFailure(std::string("register the window class ") + form.className);
+        throw os::LastFailure(texts::Named(IDS_REGISTER_CLASS, form.className));
 }
 
 // The window the others are centred by: the main form's, once there is one.
@@ -141,7 +141,7 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
                          os::Widen(texts::Load(form.caption, texts::Chosen())).c_str(), FrameStyle(),
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
-        throw os::LastFailure(std::string("create the window ") + form.className);
+        throw os::LastFailure(texts::Named(IDS_CREATE_WINDOW, form.className));
 }
 
 void TForm::CreateContents() {
@@ -229,7 +229,7 @@ HFONT TForm::FontFor(const Font& font) {
         CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font.name, dpi_).c_str());
-    if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
+    if (!handle) throw os::LastFailure(texts::Named(IDS_CREATE_FONT, font.name));
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
 }
