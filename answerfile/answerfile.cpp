@@ -45,7 +45,7 @@ const char* const kHead[] = {
 // Whether the last byte is a line feed; an empty file counts as ending a line. A failure names
 // the file at path.
 os::Result<bool> EndsLine(HANDLE file, const std::string& path) {
-    auto failure = [&] { return std::unexpected(os::LastFailure("write " + path)); };
+    auto failure = [&] { return std::unexpected(os::LastFailure(texts::Named(IDS_WRITE, path))); };
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) return failure();
     if (size.QuadPart == 0) return true;
@@ -111,10 +111,10 @@ std::optional<os::Failure> Append(HANDLE file, const std::string& path, DriverKi
 
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr))
-        return os::LastFailure("write " + path);
-    if (written != bytes.size()) return os::SystemFailure("write " + path, ERROR_WRITE_FAULT);
+        return os::LastFailure(texts::Named(IDS_WRITE, path));
+    if (written != bytes.size()) return os::SystemFailure(texts::Named(IDS_WRITE, path), ERROR_WRITE_FAULT);
     // What the setup program reads is on the disk before it starts.
-    if (!FlushFileBuffers(file)) return os::LastFailure("write " + path);
+    if (!FlushFileBuffers(file)) return os::LastFailure(texts::Named(IDS_WRITE, path));
     return {};
 }
 

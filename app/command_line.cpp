@@ -26,20 +26,19 @@ bool SameText(std::wstring_view a, std::string_view ascii) {
            });
 }
 
-os::Failure Bad(std::wstring_view name, const std::string& what) {
-    return os::Failure("The switch /" + os::Narrow(name) + " " + what);
+// "The switch /NAME ...": the switch's name first, then the other names and numbers the text gives.
+template <class... Names> os::Failure Bad(texts::Id what, std::wstring_view name, const Names&... names) {
+    return os::Failure(texts::Named(what, os::Narrow(name), names...));
 }
 
 // A whole number from 0 to the most, in plain digits.
 os::Result<int> Number(std::wstring_view name, std::wstring_view text, int most) {
     if (text.empty() || text.size() > 6 ||
         !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-        return std::unexpected(Bad(name, "needs a whole number from 0 to " + std::to_string(most) +
-                                             ", not \"" + os::Narrow(text) + "\"."));
+        return std::unexpected(Bad(IDS_SWITCH_NEEDS_NUMBER, name, std::to_string(most), os::Narrow(text)));
     int number = std::stoi(std::wstring(text));
     if (number > most)
-        return std::unexpected(
-            Bad(name, "is out of range: " + os::Narrow(text) + " (0 to " + std::to_string(most) + ")."));
+        return std::unexpected(Bad(IDS_SWITCH_OUT_OF_RANGE, name, os::Narrow(text), std::to_string(most)));
     return number;
 }
 
@@ -51,10 +50,7 @@ os::Result<const texts::Language*> LanguageOf(std::wstring_view name, std::wstri
         if (!language.pseudo)
             names +=
                 (names.empty() ? "" : ", ") + std::string(language.englishName) + " (" + language.tag + ")";
-    return std::unexpected(Bad(name, "needs one of the languages " + names +
-                                         ": a tag, an answer file's id (0x0007) or a Windows language "
-                                         "id (1031), not \"" +
-                                         os::Narrow(text) + "\"."));
+    return std::unexpected(Bad(IDS_SWITCH_NEEDS_LANGUAGE, name, names, os::Narrow(text)));
 }
 
 std::string KindNames() {
@@ -162,8 +158,8 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
         for (const line_settings::Kind* kind : line_settings::kKinds)
             if (SameText(*texts.type, kind->name)) answers.kind = kind->kind;
         if (!answers.kind)
-            return std::unexpected(Bad(named("type"), "needs one of " + KindNames() + ", not \"" +
-                                                          os::Narrow(*texts.type) + "\"."));
+            return std::unexpected(
+                Bad(IDS_SWITCH_NEEDS_ONE_OF, named("type"), KindNames(), os::Narrow(*texts.type)));
     }
     if (texts.vpi) {
         auto vpi = Number(named("vpi"), *texts.vpi, answerfile::kVpiMax);
@@ -176,12 +172,10 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
         answers.vci = *vci;
     }
     if (texts.encapsulation) {
-        if (!answers.kind)
-            return std::unexpected(Bad(named("encapsulation"), "needs a driver type to go with it (/type)."));
+        if (!answers.kind) return std::unexpected(Bad(IDS_SWITCH_NEEDS_TYPE, named("encapsulation")));
         const line_settings::Kind& kind = line_settings::Of(*answers.kind);
         if (kind.encapsulations.empty())
-            return std::unexpected(Bad(named("encapsulation"), std::string("is not for ") + kind.name +
-                                                                   ", which has one encapsulation."));
+            return std::unexpected(Bad(IDS_SWITCH_NOT_FOR, named("encapsulation"), kind.name));
         std::string names;
         for (const forms::Item& item : kind.encapsulations) {
             // The blank item is no name to give.
@@ -191,9 +185,8 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
             names += (names.empty() ? "\"" : ", \"") + std::string(item.text) + "\"";
         }
         if (!answers.encapsulation)
-            return std::unexpected(Bad(named("encapsulation"), std::string("needs one of ") + names +
-                                                                   " for " + kind.name + ", not \"" +
-                                                                   os::Narrow(*texts.encapsulation) + "\"."));
+            return std::unexpected(Bad(IDS_SWITCH_NEEDS_ONE_OF_FOR, named("encapsulation"), names, kind.name,
+                                       os::Narrow(*texts.encapsulation)));
     }
     if (texts.language) {
         auto language = LanguageOf(named("lang"), *texts.language);
@@ -218,16 +211,14 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
     std::vector<std::pair<Switch, std::wstring>> given;
     for (const std::wstring& argument : arguments) {
         if (argument.empty() || (argument[0] != L'/' && argument[0] != L'-'))
-            return std::unexpected(os::Failure("The command line holds \"" + os::Narrow(argument) +
-                                               "\", which is no switch: switches start with / or -."));
+            return std::unexpected(os::Failure(texts::Named(IDS_NO_SWITCH, os::Narrow(argument))));
         auto [name, value] = Split(argument);
         const Known* known = Find(name);
         if (!known)
-            return std::unexpected(os::Failure("The switch " +
-                                               os::Narrow(argument.substr(0, name.size() + 1)) +
-                                               " is not known. /? lists the switches."));
+            return std::unexpected(os::Failure(
+                texts::Named(IDS_SWITCH_UNKNOWN, os::Narrow(argument.substr(0, name.size() + 1)))));
         if (!known->value) {
-            if (value) return std::unexpected(Bad(name, "takes no value."));
+            if (value) return std::unexpected(Bad(IDS_SWITCH_TAKES_NO_VALUE, name));
             settings.switches = true;
             switch (known->which) {
             case Switch::Quiet:
@@ -244,14 +235,12 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
             }
             continue;
         }
-        if (!value || value->empty())
-            return std::unexpected(Bad(name, "needs a value: /" + os::Narrow(name) + "=..."));
+        if (!value || value->empty()) return std::unexpected(Bad(IDS_SWITCH_NEEDS_VALUE, name));
         auto earlier =
             std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == known->which; });
         if (earlier != given.end()) {
             // The same value in another letter case is the same answer, and the same path.
-            if (Lower(earlier->second) != Lower(*value))
-                return std::unexpected(Bad(name, "is given twice, with two values."));
+            if (Lower(earlier->second) != Lower(*value)) return std::unexpected(Bad(IDS_SWITCH_TWICE, name));
             continue;
         }
         given.emplace_back(known->which, *value);
@@ -290,7 +279,7 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
         case Switch::Timeout: {
             auto minutes = Number(name, *value, kMostMinutes);
             if (!minutes) return std::unexpected(minutes.error());
-            if (*minutes == 0) return std::unexpected(Bad(name, "needs at least 1 minute."));
+            if (*minutes == 0) return std::unexpected(Bad(IDS_SWITCH_NEEDS_MINUTE, name));
             settings.timeout = std::chrono::minutes(*minutes);
             break;
         }
@@ -298,31 +287,21 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
             break;
         }
     }
-    if (quiet && passive)
-        return std::unexpected(os::Failure("The switches /quiet and /passive cannot go together."));
+    if (quiet && passive) return std::unexpected(os::Failure(IDS_QUIET_AND_PASSIVE));
     settings.mode = quiet ? Mode::Quiet : passive ? Mode::Passive : Mode::Interactive;
     bool answered = texts.type || texts.vpi || texts.vci || texts.encapsulation;
     // The windows ask for the answers themselves, and an unattended run has nobody to save them.
     if (!settings.Unattended() && (answered || !settings.answersFile.empty()))
-        return std::unexpected(
-            os::Failure("The answers (/type, /vpi, /vci, /encapsulation, /answers) are for an "
-                        "unattended installation: give /quiet or /passive with them."));
+        return std::unexpected(os::Failure(IDS_ANSWERS_UNATTENDED_ONLY));
     if (settings.Unattended() && !settings.saveAnswersFile.empty())
-        return std::unexpected(
-            os::Failure("The switch /saveanswers is for an installation by clicks: an unattended one has its "
-                        "answers already."));
+        return std::unexpected(os::Failure(IDS_SAVEANSWERS_CLICKS_ONLY));
     if (answered && !settings.answersFile.empty())
-        return std::unexpected(
-            os::Failure("The switch /answers cannot go with answers of its own on the command line "
-                        "(/type, /vpi, /vci, /encapsulation)."));
+        return std::unexpected(os::Failure(IDS_ANSWERS_NOT_WITH_OWN));
     auto answers = ParseAnswers(texts, L"");
     if (!answers) return std::unexpected(answers.error());
     settings.answers = *answers;
     if (settings.Unattended() && !settings.help && settings.answersFile.empty() && !settings.answers.kind)
-        return std::unexpected(
-            os::Failure("The switch /type is missing: an unattended installation needs a driver "
-                        "type, one of " +
-                        KindNames() + "."));
+        return std::unexpected(os::Failure(texts::Named(IDS_TYPE_MISSING, KindNames())));
     return settings;
 }
 
@@ -337,44 +316,15 @@ os::Result<std::vector<std::wstring>> ThisProcessArguments() {
     if (rest.find_first_not_of(L" \t") == std::wstring_view::npos) return std::vector<std::wstring>{};
     auto split =
         os::Lookup<decltype(CommandLineToArgvW)>(os::LoadSystemLibrary(L"shell32.dll"), "CommandLineToArgvW");
-    if (!split) return std::unexpected(os::LastFailure("read the command line"));
+    if (!split) return std::unexpected(os::LastFailure(IDS_READ_COMMAND_LINE));
     int count = 0;
     LPWSTR* words = split(GetCommandLineW(), &count);
-    if (!words) return std::unexpected(os::LastFailure("read the command line"));
+    if (!words) return std::unexpected(os::LastFailure(IDS_READ_COMMAND_LINE));
     std::vector<std::wstring> arguments(words + 1, words + count);
     LocalFree(words);
     return arguments;
 }
 
-std::string Help() {
-    return "Usage: welcome.exe [/quiet | /passive] [/type=LAN|PPPoA|PPPoE [/vpi=N] [/vci=N] "
-           "[/encapsulation=NAME] | "
-           "/answers=FILE] [/log=FILE] [/timeout=MINUTES] [/setupargs=\"...\"] [/norestart]\n"
-           "\n"
-           "Switches start with / or -, in any letter case; a value follows = or :.\n"
-           "/quiet (/qn, /verysilent, /s)\tno window and no message: the log says what happened\n"
-           "/passive\tthe wait window only, no questions; its Cancel ends with 1602\n"
-           "/type=LAN|PPPoA|PPPoE\tthe driver type (needed with /quiet or /passive)\n"
-           "/vpi=0..255\tdefault 0\n"
-           "/vci=0..32676\tdefault 35 for LAN and PPPoE, 36 for PPPoA\n"
-           "/encapsulation=NAME\tLAN: Bridged LLC (default), Bridged VC MUX, Routed LLC, Routed VC MUX; "
-           "PPPoA: LLC, VC MUX (default); PPPoE has none\n"
-           "/answers=FILE\tthe answers from an INI file: section [Answers], keys Type, VPI, VCI, "
-           "Encapsulation\n"
-           "/saveanswers=FILE\twithout /quiet or /passive: writes the answers given in the windows to FILE\n"
-           "/log=FILE\tthe log (default: %TEMP%\\Veltara Quarlo-5 Setup Log DATE #N.txt)\n"
-           "/timeout=MINUTES\thow long to wait for the setup program (default 60)\n"
-           "/setupargs=\"...\"\tpassed to the setup program as they stand\n"
-           "/norestart\taccepted: this program never restarts the computer\n"
-           "/? or /help\tthis text\n"
-           "\n"
-           "Exit codes with /quiet or /passive: 0 installed; 3010 or 1641 the setup program's own (a restart "
-           "is "
-           "needed, or started); 1602 cancelled; 1603 failed (the log says why); 1618 another installation "
-           "runs; "
-           "1619 the installation medium is damaged or changed; 1622 the log cannot be written; 1639 bad "
-           "command "
-           "line (in every mode).";
-}
+texts::Message Help() { return IDS_HELP; }
 
 } // namespace command_line

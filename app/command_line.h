@@ -78,6 +78,6 @@ os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_vie
 os::Result<std::vector<std::wstring>> ThisProcessArguments();
 
 // The switches and the exit codes, for /? and /help.
-std::string Help();
+texts::Message Help();
 
 } // namespace command_line

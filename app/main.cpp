@@ -65,7 +65,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         os::Exit(command_line::kBadCommandLine);
     }
     if (settings->help) {
-        forms::ShowMessage(texts::Message::Plain(command_line::Help()));
+        forms::ShowMessage(command_line::Help());
         os::Exit(0);
     }
     int status = 1;

@@ -30,8 +30,10 @@ os::Result<command_line::GivenAnswers> ReadAnswersFile(const std::wstring& path)
     DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || attributes & FILE_ATTRIBUTE_DIRECTORY)
         return std::unexpected(os::Failure(
-            "The switch /answers names " + os::Narrow(file) + ", which is no file that can be read: " +
-            os::SystemErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY)));
+            texts::Message(IDS_ANSWERS_FILE_UNREADABLE,
+                           {texts::Message::Plain(os::Narrow(file)),
+                            texts::Message::SystemError(
+                                attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY)})));
     auto key = [&](const wchar_t* name) -> std::optional<std::wstring> {
         // No value holds this character: getting it back means the key is not there.
         constexpr const wchar_t* kMissing = L"\x01";
@@ -44,8 +46,7 @@ os::Result<command_line::GivenAnswers> ReadAnswersFile(const std::wstring& path)
                                     key(L"Lang")};
     auto answers = command_line::ParseAnswers(texts, L"answers file key ");
     if (answers && !answers->kind)
-        return std::unexpected(os::Failure("The answers file " + os::Narrow(file) +
-                                           " has no driver type: section [Answers], key Type."));
+        return std::unexpected(os::Failure(texts::Named(IDS_ANSWERS_FILE_NO_TYPE, os::Narrow(file))));
     return answers;
 }
 
@@ -111,7 +112,7 @@ int Install(const command_line::Settings& settings) {
 
     const std::wstring package = ProgramFolder();
     if (!SetCurrentDirectoryW(package.c_str()))
-        return Failed(os::LastFailure("go to the installation package " + os::Narrow(package)));
+        return Failed(os::LastFailure(texts::Named(IDS_GO_TO_PACKAGE, os::Narrow(package))));
     log.Write("The installation package: " + os::Narrow(package));
 
     const bool passive = settings.mode == Mode::Passive;
@@ -137,16 +138,14 @@ int Install(const command_line::Settings& settings) {
     if (auto failure = installation.Prepare(answers.kind)) return Failed(*failure);
     auto setup = installation.HandOver(answers);
     if (!setup) return Failed(setup.error());
-    if (!*setup) return Failed(os::Failure("The setup program started without a process to wait for."));
+    if (!*setup) return Failed(os::Failure(IDS_SETUP_NO_PROCESS));
 
     // The setup program's own time: the window, where there is one, goes on answering meanwhile.
     if (!forms::WaitServingMessages(setup->get(), settings.timeout))
-        return Failed(os::Failure("The setup program still runs after " +
-                                  std::to_string(settings.timeout.count()) +
-                                  " minutes (/timeout): the installation is taken for failed."));
+        return Failed(
+            os::Failure(texts::Named(IDS_SETUP_STILL_RUNS, std::to_string(settings.timeout.count()))));
     DWORD status = 0;
-    if (!GetExitCodeProcess(setup->get(), &status))
-        return Failed(os::LastFailure("read the setup program's status"));
+    if (!GetExitCodeProcess(setup->get(), &status)) return Failed(os::LastFailure(IDS_READ_SETUP_STATUS));
     log.Write("The setup program ended with status " + std::to_string(status) + ".");
     if (status == 0 || status == ERROR_SUCCESS_REBOOT_REQUIRED || status == ERROR_SUCCESS_REBOOT_INITIATED)
         return int(status);

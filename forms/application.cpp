@@ -16,13 +16,13 @@ std::optional<os::Failure> TApplication::Initialize() {
     // It lasts as long as the process.
     if (HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         FAILED(result))
-        return os::SystemFailure("initialise COM", DWORD(result));
+        return os::SystemFailure(IDS_INITIALISE_COM, DWORD(result));
     // Version 5 of the common controls fails the whole call on a flag it does not know (Wine
     // does not check): only the flags below ICC_STANDARD_CLASSES, which version 5 knows.
     constexpr DWORD kClasses = ICC_WIN95_CLASSES;
     static_assert(kClasses < ICC_STANDARD_CLASSES);
     INITCOMMONCONTROLSEX controls{sizeof controls, kClasses};
-    if (!InitCommonControlsEx(&controls)) return os::Failure("Could not load the common controls.");
+    if (!InitCommonControlsEx(&controls)) return os::Failure(IDS_COMMON_CONTROLS);
     return {};
 }
 

@@ -35,7 +35,7 @@ TControl::TControl(const ControlRow& row, const ControlParent& parent, const Win
                               WS_CHILD | WS_VISIBLE | windowClass.style, r.left, r.top, r.width, r.height,
                               parent.window, reinterpret_cast<HMENU>(INT_PTR(parent.id)),
                               GetModuleHandleW(nullptr), nullptr);
-    if (!window_) throw os::LastFailure(std::string("create the control ") + row.name);
+    if (!window_) throw os::LastFailure(texts::Named(IDS_CREATE_CONTROL, row.name));
 }
 
 std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent& parent) {
@@ -44,6 +44,8 @@ std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent
         return std::make_unique<TImage>(row);
     case TBevel::kKind:
         return std::make_unique<TBevel>(row);
+    case TLabel::kKind:
+        return std::make_unique<TLabel>(row);
     case TSpeedButton::kKind:
         return std::make_unique<TSpeedButton>(row, parent);
     case TButton::kKind:
@@ -190,6 +192,34 @@ RECT TImage::Bounds() const {
 }
 
 void TImage::Paint(HDC dc) const { DrawPicture(dc, picture_, Bounds()); }
+
+RECT TLabel::TextBounds(HDC dc) const {
+    RECT room = Bounds();
+    const std::wstring text = Shown(Row());
+    HGDIOBJ old = SelectObject(dc, font_);
+    const UINT format = DT_WORDBREAK | DT_NOPREFIX | (Row().align == Align::Right ? DT_RIGHT : DT_LEFT);
+    RECT laid = room;
+    DrawTextW(dc, text.c_str(), -1, &laid, format | DT_CALCRECT);
+    SelectObject(dc, old);
+    // DT_CALCRECT keeps the left edge: a right-aligned text ends at the room's right.
+    int width = laid.right - laid.left, height = laid.bottom - laid.top;
+    int left = Row().align == Align::Right ? room.right - width : room.left;
+    int top = room.top + (room.bottom - room.top - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+void TLabel::Paint(HDC dc) const {
+    RECT laid = TextBounds(dc);
+    const std::wstring text = Shown(Row());
+    HGDIOBJ old = SelectObject(dc, font_);
+    int mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF colour = SetTextColor(dc, Row().colour);
+    DrawTextW(dc, text.c_str(), -1, &laid,
+              DT_WORDBREAK | DT_NOPREFIX | (Row().align == Align::Right ? DT_RIGHT : DT_LEFT));
+    SetTextColor(dc, colour);
+    SetBkMode(dc, mode);
+    SelectObject(dc, old);
+}
 
 void TBevel::Paint(HDC dc) const {
     RECT box = Bounds();

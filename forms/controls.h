@@ -1,8 +1,8 @@
 #pragma once
 // The controls a form is made of, one class per kind. Each kind knows what it needs: its window
 // class and styles, how its window is made and scaled, how it is painted and coloured. Windowed
-// kinds are child windows of the standard classes; TImage and TBevel have no window and are
-// painted by their form.
+// kinds are child windows of the standard classes; TImage, TLabel and TBevel have no window and
+// are painted by their form.
 #include "forms/layout.h"
 #include "forms/picture.h"
 #include "os/handles.h"
@@ -148,6 +148,20 @@ public:
 
 private:
     Picture picture_;
+};
+
+// A text painted over a picture; the form gives it its font.
+class TLabel : public TControl {
+public:
+    static constexpr Kind kKind = Kind::Label;
+    explicit TLabel(const ControlRow& row) : TControl(row, nullptr) {}
+    void SetFont(HFONT font) { font_ = font; }
+    void Paint(HDC dc) const override;
+    // The rect its text takes, wrapped as it is painted.
+    RECT TextBounds(HDC dc) const;
+
+private:
+    HFONT font_ = nullptr; // the form's
 };
 
 // A lowered box.

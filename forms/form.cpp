@@ -34,7 +34,7 @@ void RegisterClassFor(const FormLook& form, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw os::LastFailure(std::string("register the window class ") + form.className);
+        throw os::LastFailure(texts::Named(IDS_REGISTER_CLASS, form.className));
 }
 
 // The window the others are centred by: the main form's, once there is one.
@@ -105,18 +105,18 @@ bool FaceExists(const wchar_t* face) {
 // The face a text of the chosen language is drawn in: the one a layout names where that has the
 // language's letters, else the first of the language's own that this system has, else the
 // system's message font.
-std::wstring LanguageFace(const char* face, int dpi) {
+std::wstring LanguageFace(const Font& font, int dpi) {
     const texts::Language& language = texts::Chosen();
-    if (language.faces.empty()) return os::Widen(FaceAt(face, dpi));
-    static const std::wstring chosen = [&language] {
-        for (const wchar_t* own : language.faces)
-            if (FaceExists(own)) return std::wstring(own);
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        return std::wstring(metrics.lfMessageFont.lfFaceName);
-    }();
-    return chosen;
+    if (language.faces.empty()) {
+        std::wstring named = os::Widen(FaceAt(font.name, dpi));
+        return font.fallback && !FaceExists(named.c_str()) ? os::Widen(font.fallback) : named;
+    }
+    for (const wchar_t* own : language.faces)
+        if (FaceExists(own)) return own;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics.lfMessageFont.lfFaceName;
 }
 
 // An exception that reached a window procedure: shown, and the program goes on, unless it has
@@ -141,7 +141,7 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
                          os::Widen(texts::Load(form.caption, texts::Chosen())).c_str(), FrameStyle(),
                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this))
-        throw os::LastFailure(std::string("create the window ") + form.className);
+        throw os::LastFailure(texts::Named(IDS_CREATE_WINDOW, form.className));
 }
 
 void TForm::CreateContents() {
@@ -199,9 +199,11 @@ void TForm::LayOut() {
     try {
         for (const auto& control : controls_) {
             const ControlRow& row = control->Row();
+            HFONT font = FontFor(row.font.name ? row.font : look_.font);
             if (HWND window = control->Handle())
-                SendMessageW(window, WM_SETFONT,
-                             reinterpret_cast<WPARAM>(FontFor(row.font.name ? row.font : look_.font)), FALSE);
+                SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            else if (auto* label = dynamic_cast<TLabel*>(control.get()))
+                label->SetFont(font);
             control->ScaleTo(dpi_);
         }
     } catch (...) {
@@ -223,13 +225,14 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested) {
 
 HFONT TForm::FontFor(const Font& font) {
     for (auto& [made, handle] : fonts_)
-        if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold)
+        if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold &&
+            made.pixels == font.pixels)
             return handle.get();
     HFONT handle =
-        CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font.name, dpi_).c_str());
-    if (!handle) throw os::LastFailure(std::string("create the font ") + font.name);
+        CreateFontW(FontHeight(font, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font, dpi_).c_str());
+    if (!handle) throw os::LastFailure(texts::Named(IDS_CREATE_FONT, font.name));
     fonts_.emplace_back(font, os::UniqueFont(handle));
     return handle;
 }

@@ -14,7 +14,7 @@ THints::THints(HWND form, const char* caption)
       window_(CreateWindowExW(
           WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    if (!window_) throw os::LastFailure(std::string("create the hints of ") + caption);
+    if (!window_) throw os::LastFailure(texts::Named(IDS_CREATE_HINTS, caption));
 }
 
 void THints::Add(const TControl& control) {
@@ -28,14 +28,14 @@ void THints::Add(const TControl& control) {
     tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     tool.lpszText = hint.data();
     if (!SendMessageW(window_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-        throw os::Failure("Could not add the hint of " + std::string(control.Row().name) + ".");
+        throw os::Failure(texts::Named(IDS_ADD_HINT, control.Row().name));
 }
 
 // A tooltip makes its font once, at the system's dpi.
 void THints::ScaleTo(int dpi) {
     LOGFONTW hint = HintFont(dpi);
     os::UniqueFont font(CreateFontIndirectW(&hint));
-    if (!font) throw os::LastFailure(std::string("create the font of the hints of ") + caption_);
+    if (!font) throw os::LastFailure(texts::Named(IDS_CREATE_HINTS_FONT, caption_));
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     font_ = std::move(font);
 }

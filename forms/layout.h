@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string_view>
+#include <windows.h>
 
 namespace forms {
 
@@ -12,6 +13,10 @@ struct Font {
     const char* name = nullptr; // none: the form's own font
     int points = 0;             // 8 points are 11 pixels high at 96 dpi
     bool bold = false;
+    // Instead of points: the em in pixels at 96 dpi, for lettering that matches a picture's.
+    int pixels = 0;
+    // The face where the system lacks the named one.
+    const char* fallback = nullptr;
 };
 
 inline constexpr Font MsSansSerif8{"MS Sans Serif", 8, false};
@@ -36,7 +41,8 @@ constexpr int ValueOf(std::span<const Item> items, std::string_view text, int fa
     return fallback;
 }
 
-enum class Kind { Image, Bevel, SpeedButton, Button, StaticText, Edit, ComboBox, UpDown, ProgressBar };
+enum class Kind { Image, Bevel, Label, SpeedButton, Button, StaticText, Edit, ComboBox, UpDown, ProgressBar };
+enum class Align { Left, Right };
 enum class Cursor { Default, HandPoint };
 
 struct ControlRow {
@@ -59,6 +65,10 @@ struct ControlRow {
     const char* buddy = nullptr;        // UpDown: the field it drives
     int min = 0, max = 0, position = 0; // UpDown
     bool readOnly = false;              // Edit
+    // Label: a text painted over a picture, in its colour, wrapped within the rect's width and
+    // centred on its height, its lines starting at the left edge or ending at the right.
+    COLORREF colour = 0;
+    Align align = Align::Left;
 };
 
 enum class Face { ButtonFace, InactiveBorder };

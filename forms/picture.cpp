@@ -34,23 +34,24 @@ HRSRC Find(const std::string& picture) {
     return FindResourceW(Program(), os::Widen(picture).c_str(), L"PICTURE");
 }
 
-os::Failure Unreadable(const std::string& picture, const std::string& why) {
-    return os::Failure("Could not load the picture " + picture + ":\n" + why);
+os::Failure Unreadable(const std::string& picture, texts::Message why) {
+    return os::Failure(
+        texts::Message(IDS_COULD_NOT, {texts::Named(IDS_LOAD_PICTURE, picture), std::move(why)}));
 }
 
 Stored Open(const std::string& picture) {
     HRSRC found = Find(picture);
-    if (!found) throw os::LastFailure("load the picture " + picture);
+    if (!found) throw os::LastFailure(texts::Named(IDS_LOAD_PICTURE, picture));
     const auto* data = static_cast<const Bytef*>(LockResource(LoadResource(Program(), found)));
     DWORD size = SizeofResource(Program(), found);
-    if (!data || size < sizeof(BITMAPINFOHEADER)) throw Unreadable(picture, "It is cut short.");
+    if (!data || size < sizeof(BITMAPINFOHEADER)) throw Unreadable(picture, IDS_PICTURE_CUT_SHORT);
     Stored stored{picture};
     std::memcpy(&stored.header, data, sizeof stored.header);
     const BITMAPINFOHEADER& h = stored.header;
     if (h.biSize != sizeof h || h.biWidth <= 0 || h.biWidth > kLargestSide || h.biHeight <= 0 ||
         h.biHeight > kLargestSide || h.biPlanes != 1 || h.biBitCount != 32 || h.biCompression != BI_RGB ||
         h.biSizeImage != DWORD(h.biWidth * h.biHeight * 4) || h.biClrUsed != 0)
-        throw Unreadable(picture, "It is not a 32-bit bitmap with its rows from the bottom.");
+        throw Unreadable(picture, IDS_PICTURE_NOT_BITMAP);
     stored.pixels = data + sizeof h;
     stored.size = size - sizeof h;
     return stored;
@@ -62,8 +63,7 @@ os::UniqueBitmap NewBitmap(int width, int height, uint32_t** pixels) {
     void* bits = nullptr;
     os::UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
-        throw os::LastFailure("make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                              " pixels");
+        throw os::LastFailure(texts::Named(IDS_MAKE_PICTURE, std::to_string(width), std::to_string(height)));
     *pixels = static_cast<uint32_t*>(bits);
     return bitmap;
 }
@@ -74,7 +74,7 @@ public:
     explicit Inflater(const Stored& stored) : stored_(stored) {
         stream_.next_in = stored.pixels;
         stream_.avail_in = uInt(stored.size);
-        if (int result = inflateInit(&stream_); result != Z_OK) throw Damaged(Why(result));
+        if (int result = inflateInit(&stream_); result != Z_OK) throw Unreadable(stored_.name, Why(result));
     }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
@@ -85,7 +85,9 @@ public:
         stream_.avail_out = uInt(rows) * uInt(stored_.header.biWidth) * 4;
         int result = Z_OK;
         while (stream_.avail_out > 0 && result == Z_OK) result = inflate(&stream_, Z_NO_FLUSH);
-        if (stream_.avail_out > 0) throw Damaged(result == Z_STREAM_END ? "too few of them" : Why(result));
+        if (stream_.avail_out > 0)
+            throw Unreadable(stored_.name,
+                             result == Z_STREAM_END ? texts::Message(IDS_PIXELS_TOO_FEW) : Why(result));
     }
 
     // Past the last row: the stream ends there, and its check sum holds.
@@ -95,17 +97,15 @@ public:
         stream_.avail_out = 1;
         int result = inflate(&stream_, Z_FINISH);
         if (result != Z_STREAM_END || stream_.avail_out == 0)
-            throw Damaged(stream_.avail_out == 0 ? "too many of them" : Why(result));
+            throw Unreadable(stored_.name,
+                             stream_.avail_out == 0 ? texts::Message(IDS_PIXELS_TOO_MANY) : Why(result));
     }
 
 private:
-    std::string Why(int result) const {
-        if (result == Z_BUF_ERROR) return "cut short"; // the data ended with pixels still to come
-        return stream_.msg ? stream_.msg : zError(result);
-    }
-
-    os::Failure Damaged(const std::string& why) const {
-        return Unreadable(stored_.name, "Its pixels are damaged: " + why + ".");
+    texts::Message Why(int result) const {
+        if (result == Z_BUF_ERROR) return IDS_PIXELS_CUT_SHORT; // the data ended with pixels still to come
+        // zlib's own words, English in every language.
+        return texts::Named(IDS_PIXELS_DAMAGED, std::string(stream_.msg ? stream_.msg : zError(result)));
     }
 
     const Stored& stored_;
@@ -167,7 +167,7 @@ RECT OpaqueInside(const uint32_t* pixels, int width, int height) {
 class Selected {
 public:
     Selected(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
-        if (!dc_) throw os::LastFailure("draw a picture");
+        if (!dc_) throw os::LastFailure(IDS_DRAW_PICTURE);
         old_ = SelectObject(dc_, bitmap);
     }
     Selected(const Selected&) = delete;

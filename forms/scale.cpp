@@ -24,7 +24,7 @@ LOGFONTW HintFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        throw os::LastFailure("read the system's hint font");
+        throw os::LastFailure(IDS_READ_HINT_FONT);
     // Like the metrics, at the system's own dpi.
     metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
     return metrics.lfStatusFont;

@@ -19,8 +19,10 @@ inline Rect Scaled(const Rect& r, int dpi) {
     return {Scaled(r.left, dpi), Scaled(r.top, dpi), Scaled(r.width, dpi), Scaled(r.height, dpi)};
 }
 
-// The character height of a font of that many points, negative as CreateFont takes it.
-inline int FontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
+// The character height of a font, negative as CreateFont takes it.
+inline int FontHeight(const Font& font, int dpi) {
+    return font.pixels ? -Scaled(font.pixels, dpi) : -MulDiv(font.points, dpi, 72);
+}
 
 // The face a font of that name is made with at that dpi. "MS Sans Serif" is a bitmap font drawn
 // for 96 dpi, which at other scales comes out smaller than asked: there its outline twin

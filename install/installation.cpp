@@ -36,14 +36,9 @@ std::optional<os::Failure> Installation::TakeBackFolder() {
             return {};
         }
         if (status == staging::kElevationRequired)
-            return os::Failure(
-                "An earlier installation by another account of this computer left the folder " + folder +
-                    ", and this account may not change it. Nothing was installed. Run the "
-                    "installation with administrator rights (elevated, or as SYSTEM) to have it "
-                    "removed.",
-                ERROR_ACCESS_DENIED);
-        return os::SystemFailure("remove the staging folder " + folder + " that another account left",
-                                 status);
+            return os::Failure(texts::Named(IDS_OTHER_ACCOUNTS_FOLDER_UNATTENDED, folder),
+                               ERROR_ACCESS_DENIED);
+        return os::SystemFailure(texts::Named(IDS_REMOVE_OTHER_ACCOUNTS_STAGING, folder), status);
     }
     int answer = forms::Application.MessageBox(
         texts::Message(IDS_REMOVE_OTHER_ACCOUNTS_FOLDER, {texts::Message::Plain(folder)}),
@@ -106,11 +101,11 @@ std::optional<os::Failure> Installation::SaveAnswers(const Answers& answers) con
     const std::string name = os::Narrow(options_.saveAnswers);
     HANDLE handle = CreateFileW(options_.saveAnswers.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return os::LastFailure("save the answers to " + name);
+    if (handle == INVALID_HANDLE_VALUE) return os::LastFailure(texts::Named(IDS_SAVE_ANSWERS, name));
     os::UniqueFile file(handle);
     DWORD written = 0;
     if (!WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr) || written != text.size())
-        return os::LastFailure("save the answers to " + name);
+        return os::LastFailure(texts::Named(IDS_SAVE_ANSWERS, name));
     TheLog().Write("The answers saved to " + name + ".");
     return {};
 }

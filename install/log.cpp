@@ -19,18 +19,15 @@ std::optional<os::Failure> OpenExisting(const std::wstring& path, os::UniqueFile
     HANDLE handle =
         CreateFileW(path.c_str(), FILE_APPEND_DATA | READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return os::LastFailure("open the log " + name);
+    if (handle == INVALID_HANDLE_VALUE) return os::LastFailure(texts::Named(IDS_OPEN_LOG, name));
     os::UniqueFile held(handle);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle, &info)) return os::LastFailure("read the log " + name);
+    if (!GetFileInformationByHandle(handle, &info)) return os::LastFailure(texts::Named(IDS_READ_LOG, name));
     auto ours = os::OwnedByThisUser(handle);
     if (!ours) return ours.error();
     if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ||
         info.nNumberOfLinks != 1 || !*ours)
-        return os::Failure(
-            "The log " + name +
-                " is already there and is not a plain file of this account: it is not written to.",
-            ERROR_FILE_EXISTS);
+        return os::Failure(texts::Named(IDS_LOG_NOT_PLAIN, name), ERROR_FILE_EXISTS);
     file = std::move(held);
     return {};
 }
@@ -134,16 +131,15 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
         DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
         made.resize(length);
         made.resize(GetFullPathNameW(path.c_str(), length, made.data(), nullptr));
-        if (made.empty()) return os::LastFailure("find the log " + os::Narrow(path));
+        if (made.empty()) return os::LastFailure(texts::Named(IDS_FIND_LOG, os::Narrow(path)));
         if (made.ends_with(L'\\'))
-            return os::Failure("The log " + os::Narrow(made) + " names a folder, not a file.",
-                               ERROR_DIRECTORY);
+            return os::Failure(texts::Named(IDS_LOG_IS_FOLDER, os::Narrow(made)), ERROR_DIRECTORY);
         MakeFolders(made.substr(0, made.find_last_of(L'\\')));
         file = CreateNew(made);
         if (!file) {
             DWORD error = GetLastError();
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-                return os::SystemFailure("make the log " + os::Narrow(made), error);
+                return os::SystemFailure(texts::Named(IDS_MAKE_LOG, os::Narrow(made)), error);
             if (auto failure = OpenExisting(made, file)) return failure;
             fresh = false;
         }
@@ -153,7 +149,7 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
             GetWindowsDirectoryW(folder, MAX_PATH);
             wcscat(folder, L"\\Temp\\");
         } else if (!GetTempPathW(MAX_PATH + 1, folder)) {
-            return os::LastFailure("find the temporary folder for the log");
+            return os::LastFailure(IDS_FIND_TEMP_FOR_LOG);
         }
         const std::wstring stem = folder + os::Widen("Veltara Quarlo-5 Setup Log " + Today() + " #");
         // A name taken, by an earlier run or anyone, is passed over.
@@ -162,17 +158,18 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
             file = CreateNew(made);
             DWORD error = GetLastError();
             if (!file && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-                return os::SystemFailure("make the log " + os::Narrow(made), error);
+                return os::SystemFailure(texts::Named(IDS_MAKE_LOG, os::Narrow(made)), error);
         }
         if (!file)
-            return os::SystemFailure("make the log " + os::Narrow(stem) + "NNN.txt", ERROR_FILE_EXISTS);
+            return os::SystemFailure(texts::Named(IDS_MAKE_LOG, os::Narrow(stem) + "NNN.txt"),
+                                     ERROR_FILE_EXISTS);
     }
     // Made new is a file of its own; a system that opens a folder for it, as Wine does, is refused.
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.get(), &info))
-        return os::LastFailure("read the log " + os::Narrow(made));
+        return os::LastFailure(texts::Named(IDS_READ_LOG, os::Narrow(made)));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return os::Failure("The log " + os::Narrow(made) + " names a folder, not a file.", ERROR_DIRECTORY);
+        return os::Failure(texts::Named(IDS_LOG_IS_FOLDER, os::Narrow(made)), ERROR_DIRECTORY);
     file_ = std::move(file);
     path_ = made;
     if (fresh) {

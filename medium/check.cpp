@@ -11,19 +11,14 @@ namespace medium {
 
 namespace {
 
-os::Failure Changed(const Listed& listed, std::string_view what) {
-    return os::Failure("The installation CD is damaged or has been changed: " + listed.path + " " +
-                       std::string(what) + ".");
-}
-
-os::Failure Damaged(std::string_view what) {
-    return os::Failure("The installation CD is damaged or has been changed: " + std::string(what) + ".");
-}
+// "The installation CD is damaged or has been changed:", and what about the file at path.
+os::Failure Changed(const std::string& path, texts::Id what) { return os::Failure(texts::Named(what, path)); }
 
 os::Failure Unreadable(const std::string& path, bool staged, unsigned long code) {
-    if (staged) return os::SystemFailure("read " + path, code);
-    return os::Failure("The installation CD could not be read: " + path + ": " + os::SystemErrorText(code),
-                       code);
+    if (staged) return os::SystemFailure(texts::Named(IDS_READ, path), code);
+    return os::Failure(
+        texts::Message(IDS_CD_UNREADABLE, {texts::Message::Plain(path), texts::Message::SystemError(code)}),
+        code);
 }
 
 // The last part of a listed path: the name its copy has in the staging folder.
@@ -60,8 +55,7 @@ os::Result<Check> Check::OpenStaged(const List& list, HANDLE folder, const std::
         if (list.empty() && !append) continue;
         const std::string path = folderPath + "\\" + os::Narrow(entry.name);
         if (entry.Folder() || entry.Link())
-            return std::unexpected(
-                check.Refused(path, Damaged(path + " is a folder, not a file that was shipped")));
+            return std::unexpected(check.Refused(path, Changed(path, IDS_CD_STAGED_FOLDER)));
         if (auto failure = check.AddStaged(list, folder, path, entry.name, append))
             return std::unexpected(check.Refused(path, *failure));
     }
@@ -77,7 +71,7 @@ std::optional<os::Failure> Check::Add(const Listed& listed) {
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return Changed(listed, "is missing");
+            return Changed(listed.path, IDS_CD_MISSING);
         return Unreadable(listed.path, false, error);
     }
     return Hold({.listed = listed, .path = listed.path, .file = {}, .hash = {}}, handle);
@@ -89,18 +83,18 @@ std::optional<os::Failure> Check::AddStaged(const List& list, HANDLE folder, con
     const Listed* listed = nullptr;
     for (const Listed& each : list)
         if (!listed && SamePath(NameOf(each.path), narrow)) listed = &each;
-    if (!listed && !list.empty()) return Damaged(path + " is not a file that was shipped");
+    if (!listed && !list.empty()) return Changed(path, IDS_CD_NOT_SHIPPED);
     ACCESS_MASK access = GENERIC_READ;
     if (appendable) {
         // Copied from a CD, it keeps the CD's read-only attribute, which would refuse the append.
-        auto file =
-            os::OpenInside(folder, name, "read " + path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_NON_DIRECTORY_FILE);
+        auto file = os::OpenInside(
+            folder, name, texts::Named(IDS_READ, path), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_NON_DIRECTORY_FILE);
         if (!file) return file.error();
         os::MakeWritable(file->get());
         access |= FILE_APPEND_DATA;
     }
-    auto file = os::OpenInside(folder, name, "read " + path, access, FILE_SHARE_READ,
+    auto file = os::OpenInside(folder, name, texts::Named(IDS_READ, path), access, FILE_SHARE_READ,
                                FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
     if (!file) return file.error();
     File held{.listed = listed ? *listed : Listed{}, .path = path, .staged = true, .file = {}, .hash = {}};
@@ -115,10 +109,10 @@ std::optional<os::Failure> Check::Hold(File file, HANDLE handle) {
     if (!GetFileInformationByHandle(handle, &information))
         return Unreadable(file.path, file.staged, GetLastError());
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Changed(file.listed, "is a folder, not the file that was shipped");
+        return Changed(file.listed.path, IDS_CD_FOLDER_FOR_FILE);
     if (!file.checked && (static_cast<unsigned long long>(information.nFileSizeHigh) << 32 |
                           information.nFileSizeLow) != file.listed.size)
-        return Changed(file.listed, "is not the file that was shipped");
+        return Changed(file.listed.path, IDS_CD_CHANGED_FILE);
     file.file = std::move(held);
     if (!file.checked) total_ += file.listed.size;
     files_.push_back(std::move(file));
@@ -150,7 +144,7 @@ std::optional<os::Failure> Check::Read(File& file) {
     if (file.read < file.listed.size) return {};
     auto digest = file.hash->Finish();
     if (!digest) return digest.error();
-    if (*digest != file.listed.sha256) return Changed(file.listed, "is not the file that was shipped");
+    if (*digest != file.listed.sha256) return Changed(file.listed.path, IDS_CD_CHANGED_FILE);
     file.checked = true;
     if (verdict_) verdict_(file.path, nullptr);
     return {};

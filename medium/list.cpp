@@ -45,10 +45,7 @@ os::Result<List> ReadList(std::string_view text) {
         size_t end = text.find('\n');
         auto file = end == text.npos ? std::nullopt : ReadLine(text.substr(0, end));
         if (!file)
-            return std::unexpected(
-                os::Failure("The list of the installation medium's files in this program is "
-                            "damaged at line " +
-                            std::to_string(number) + "."));
+            return std::unexpected(os::Failure(texts::Named(IDS_LIST_DAMAGED, std::to_string(number))));
         list.push_back(std::move(*file));
         text.remove_prefix(end + 1);
     }
@@ -72,11 +69,11 @@ os::Result<List> ThisProgramsList() {
         if (GetLastError() == ERROR_RESOURCE_TYPE_NOT_FOUND ||
             GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND)
             return List{};
-        return std::unexpected(os::LastFailure("read the list of the installation medium's files"));
+        return std::unexpected(os::LastFailure(IDS_READ_LIST));
     }
     HGLOBAL loaded = LoadResource(nullptr, found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes) return std::unexpected(os::LastFailure("read the list of the installation medium's files"));
+    if (!bytes) return std::unexpected(os::LastFailure(IDS_READ_LIST));
     return ReadList(std::string_view(static_cast<const char*>(bytes), SizeofResource(nullptr, found)));
 }
 

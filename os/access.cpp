@@ -22,13 +22,13 @@ using UserInfo = std::unique_ptr<BYTE[]>;
 Result<UserInfo> ReadUser() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return std::unexpected(LastFailure("read the user's token"));
+        return std::unexpected(LastFailure(IDS_READ_TOKEN));
     UniqueHandle owned(token);
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     auto user = std::make_unique<BYTE[]>(size);
     if (!GetTokenInformation(token, TokenUser, user.get(), size, &size))
-        return std::unexpected(LastFailure("read the user's token"));
+        return std::unexpected(LastFailure(IDS_READ_TOKEN));
     return user;
 }
 
@@ -40,13 +40,13 @@ Result<LocalMemory> PrivateDescriptor(const std::wstring& owner = L"") {
     auto user = ReadUser();
     if (!user) return std::unexpected(user.error());
     wchar_t* sid = nullptr;
-    if (!ConvertSidToStringSidW(Sid(*user), &sid)) return std::unexpected(LastFailure("make an access list"));
+    if (!ConvertSidToStringSidW(Sid(*user), &sid)) return std::unexpected(LastFailure(IDS_MAKE_ACCESS_LIST));
     LocalMemory heldSid(sid);
     std::wstring sddl =
         owner + L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
     PSECURITY_DESCRIPTOR made = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &made, nullptr))
-        return std::unexpected(LastFailure("make an access list"));
+        return std::unexpected(LastFailure(IDS_MAKE_ACCESS_LIST));
     return LocalMemory(made);
 }
 
@@ -58,7 +58,7 @@ Result<bool> MakePrivateFolder(const std::string& path) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor->get(), FALSE};
     if (CreateDirectoryW(Widen(path).c_str(), &attributes)) return true;
     if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
-    return std::unexpected(LastFailure("make the folder " + path));
+    return std::unexpected(LastFailure(texts::Named(IDS_MAKE_FOLDER, path)));
 }
 
 namespace {
@@ -75,7 +75,7 @@ Result<Owners> ReadOwners(HANDLE object) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (DWORD error = GetSecurityInfo(object, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
                                       nullptr, nullptr, &descriptor))
-        return std::unexpected(SystemFailure("read who owns a folder", error));
+        return std::unexpected(SystemFailure(IDS_READ_OWNER, error));
     LocalMemory held(descriptor);
     auto user = ReadUser();
     if (!user) return std::unexpected(user.error());
@@ -115,12 +115,12 @@ bool AdministratorsEnabled() {
 Result<TOKEN_ELEVATION_TYPE> ReadElevationType() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return std::unexpected(LastFailure("read the user's token"));
+        return std::unexpected(LastFailure(IDS_READ_TOKEN));
     UniqueHandle owned(token);
     TOKEN_ELEVATION_TYPE type{};
     DWORD size = 0;
     if (!GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size))
-        return std::unexpected(LastFailure("read the user's token"));
+        return std::unexpected(LastFailure(IDS_READ_TOKEN));
     return type;
 }
 
@@ -134,7 +134,7 @@ std::optional<Failure> TakeOver(HANDLE object, const std::string& name) {
     SECURITY_INFORMATION parts =
         DACL_SECURITY_INFORMATION | (administrators ? OWNER_SECURITY_INFORMATION : 0);
     if (!SetKernelObjectSecurity(object, parts, descriptor->get()))
-        return LastFailure("take " + name + " from whoever else may change it");
+        return LastFailure(texts::Named(IDS_TAKE_OVER, name));
     return {};
 }
 
@@ -155,11 +155,11 @@ std::optional<Failure> MakePrivate(HANDLE folder, const std::string& name) {
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     if (!GetSecurityDescriptorDacl(descriptor->get(), &present, &dacl, &defaulted))
-        return LastFailure("make an access list");
+        return LastFailure(IDS_MAKE_ACCESS_LIST);
     if (DWORD error = SetSecurityInfo(folder, SE_FILE_OBJECT,
                                       DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                                       nullptr, nullptr, dacl, nullptr))
-        return SystemFailure("set who may change " + name, error);
+        return SystemFailure(texts::Named(IDS_SET_WHO_MAY_CHANGE, name), error);
     return {};
 }
 

@@ -9,13 +9,7 @@ Failure SystemFailure(texts::Message action, unsigned long code) {
                    code);
 }
 
-Failure SystemFailure(std::string_view action, unsigned long code) {
-    return SystemFailure(texts::Message::Plain(std::string(action)), code);
-}
-
 Failure LastFailure(texts::Message action) { return SystemFailure(std::move(action), GetLastError()); }
-
-Failure LastFailure(std::string_view action) { return SystemFailure(action, GetLastError()); }
 
 std::string SystemErrorText(unsigned long code) { return texts::SystemErrorText(code, texts::English()); }
 

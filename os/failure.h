@@ -23,8 +23,6 @@ class Failure : public std::runtime_error {
 public:
     explicit Failure(texts::Message message, unsigned long code = 0)
         : std::runtime_error(message.InEnglish()), message_(std::move(message)), code_(code) {}
-    explicit Failure(const std::string& message, unsigned long code = 0)
-        : Failure(texts::Message::Plain(message), code) {}
     const texts::Message& Text() const { return message_; }
     // The system's error code behind it, for a caller that acts on the reason; 0 when none.
     unsigned long Code() const { return code_; }
@@ -38,10 +36,8 @@ template <class T> using Result = std::expected<T, Failure>;
 
 // "Could not <action>:" and the system's words for the error code on the next line.
 Failure SystemFailure(texts::Message action, unsigned long code);
-Failure SystemFailure(std::string_view action, unsigned long code);
 // The same for the calling thread's last error.
 Failure LastFailure(texts::Message action);
-Failure LastFailure(std::string_view action);
 
 // The system's own words for an error code, in English where the system has them.
 std::string SystemErrorText(unsigned long code);

@@ -68,17 +68,17 @@ bool HasOtherNames(HANDLE item) {
 std::optional<Failure> Delete(HANDLE item, const std::string& path) {
     if (!HasOtherNames(item)) {
         ClearReadOnly(item);
-        if (!MarkForDeletion(item)) return LastFailure("remove " + path);
+        if (!MarkForDeletion(item)) return LastFailure(texts::Named(IDS_REMOVE, path));
         return {};
     }
     if (MarkForDeletion(item, true)) return {};
     DWORD error = GetLastError();
     auto before = ClearReadOnly(item);
-    if (!before) return SystemFailure("remove " + path, error);
+    if (!before) return SystemFailure(texts::Named(IDS_REMOVE, path), error);
     const bool marked = MarkForDeletion(item);
     error = GetLastError();
-    if (!SetAttributes(item, *before)) return LastFailure("keep " + path + " read-only for its other names");
-    if (!marked) return SystemFailure("remove " + path, error);
+    if (!SetAttributes(item, *before)) return LastFailure(texts::Named(IDS_KEEP_READ_ONLY, path));
+    if (!marked) return SystemFailure(texts::Named(IDS_REMOVE, path), error);
     return {};
 }
 
@@ -89,7 +89,7 @@ constexpr DWORD kShareAllButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 } // namespace
 
-Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, std::string_view action,
+Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const texts::Message& action,
                               ACCESS_MASK access, DWORD share, ULONG options, ULONG disposition) {
     UNICODE_STRING relative{USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
                             const_cast<wchar_t*>(name.data())};
@@ -110,7 +110,7 @@ Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, std::stri
 Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path) {
     // Through a handle of its own, the folder itself (an empty name relative to it): Wine lists a
     // folder once for each handle, and a listing after a change would show it as it was.
-    auto listing = OpenInside(folder, L"", "read " + Narrow(path), FILE_LIST_DIRECTORY,
+    auto listing = OpenInside(folder, L"", texts::Named(IDS_READ, Narrow(path)), FILE_LIST_DIRECTORY,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_DIRECTORY_FILE);
     if (!listing) return std::unexpected(listing.error());
     std::vector<Entry> entries;
@@ -127,7 +127,8 @@ Result<std::vector<Entry>> ReadFolder(HANDLE folder, const std::wstring& path) {
             entry += found.NextEntryOffset;
         }
     }
-    if (GetLastError() != ERROR_NO_MORE_FILES) return std::unexpected(LastFailure("read " + Narrow(path)));
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        return std::unexpected(LastFailure(texts::Named(IDS_READ, Narrow(path))));
     return entries;
 }
 
@@ -138,7 +139,7 @@ namespace {
 Result<DWORD> Attributes(HANDLE item, const std::wstring& path) {
     FILE_ATTRIBUTE_TAG_INFO kind{};
     if (!GetFileInformationByHandleEx(item, FileAttributeTagInfo, &kind, sizeof kind))
-        return std::unexpected(LastFailure("read " + Narrow(path)));
+        return std::unexpected(LastFailure(texts::Named(IDS_READ, Narrow(path))));
     return kind.FileAttributes;
 }
 
@@ -156,8 +157,8 @@ std::optional<Failure> RemoveInside(HANDLE folder, const std::wstring& path, con
         std::wstring inside = path + L"\\" + entry.name;
         // A name that went since the folder was read is a failure too: someone else is at work
         // in it.
-        auto child =
-            OpenInside(folder, entry.name, "remove " + Narrow(inside), kRemoval, kShareAllButDeletion);
+        auto child = OpenInside(folder, entry.name, texts::Named(IDS_REMOVE, Narrow(inside)), kRemoval,
+                                kShareAllButDeletion);
         if (!child) return child.error();
         if (auto failure = RemoveHeld(std::move(*child), inside, entry.Link(), removed)) return failure;
         if (removed) removed(inside);
@@ -178,10 +179,10 @@ std::optional<Failure> RemoveHeld(UniqueFile item, const std::wstring& path, boo
     if (!link || (*attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         failure = Delete(item.get(), Narrow(path));
     else if (!MarkForDeletion(item.get()))
-        failure = LastFailure("remove " + Narrow(path));
+        failure = LastFailure(texts::Named(IDS_REMOVE, Narrow(path)));
     // Opened for deletion, and still refused: a program runs from it (STATUS_CANNOT_DELETE).
     if (failure && failure->Code() == ERROR_ACCESS_DENIED && !(*attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return SystemFailure("remove " + Narrow(path), ERROR_SHARING_VIOLATION);
+        return SystemFailure(texts::Named(IDS_REMOVE, Narrow(path)), ERROR_SHARING_VIOLATION);
     return failure;
 }
 
@@ -203,7 +204,8 @@ std::optional<Failure> EmptyFolder(HANDLE folder, const std::string& path, const
     auto left = ReadFolder(folder, wide);
     if (!left) return left.error();
     if (!left->empty())
-        return SystemFailure("remove " + path + "\\" + Narrow(left->front().name), ERROR_SHARING_VIOLATION);
+        return SystemFailure(texts::Named(IDS_REMOVE, path + "\\" + Narrow(left->front().name)),
+                             ERROR_SHARING_VIOLATION);
     return {};
 }
 
@@ -217,7 +219,8 @@ std::optional<Failure> RemoveTree(const std::string& path, const Removed& remove
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        return Gone(error) ? std::nullopt : std::optional(SystemFailure("remove " + path, error));
+        return Gone(error) ? std::nullopt
+                           : std::optional(SystemFailure(texts::Named(IDS_REMOVE, path), error));
     }
     UniqueFile root(handle);
     auto attributes = Attributes(handle, name);
@@ -225,7 +228,7 @@ std::optional<Failure> RemoveTree(const std::string& path, const Removed& remove
     // Asked by name too, for Wine's sake: held without delete sharing, the name cannot have
     // changed hands since it was opened.
     DWORD named = GetFileAttributesW(name.c_str());
-    if (named == INVALID_FILE_ATTRIBUTES) return LastFailure("read " + path);
+    if (named == INVALID_FILE_ATTRIBUTES) return LastFailure(texts::Named(IDS_READ, path));
     const bool link = (*attributes | named) & FILE_ATTRIBUTE_REPARSE_POINT;
     // A folder only where the handle says so. A file in its place (a hard link to another's file,
     // say) goes as a name, its owner and access list as they are.

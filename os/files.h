@@ -22,7 +22,7 @@ std::wstring FullPath(const std::wstring& name);
 // again, so no link put on the way since can lead elsewhere. The name itself, a link rather than
 // what it leads to. Backup intent: with the backup and restore rights enabled, whatever its list.
 // NtCreateFile's options and disposition; a failure says it could not do the action.
-Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, std::string_view action,
+Result<UniqueFile> OpenInside(HANDLE folder, const std::wstring& name, const texts::Message& action,
                               ACCESS_MASK access, DWORD share, ULONG options = 0,
                               ULONG disposition = FILE_OPEN);
 

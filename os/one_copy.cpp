@@ -13,7 +13,7 @@ bool Take(UniqueHandle& mutex, const std::string& name) {
     DWORD error = GetLastError();
     // A copy started by another user or elevated holds the name with rights we do not have.
     bool taken = mutex ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
-    if (!mutex && !taken) throw SystemFailure("check whether the program already runs", error);
+    if (!mutex && !taken) throw SystemFailure(IDS_CHECK_ALREADY_RUNS, error);
     return taken;
 }
 

@@ -8,7 +8,7 @@
 namespace os {
 
 Result<Script> Script::Start(const std::string& script) {
-    const std::string action = "start " + script;
+    const texts::Message action = texts::Named(IDS_START, script);
     // Asked first: cmd.exe itself would start, fail and leave only a status.
     std::wstring path = FullPath(Widen(script));
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)

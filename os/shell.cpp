@@ -42,7 +42,7 @@ bool ShellStart(const std::string& name, const std::wstring& parameters = {}, HA
 
 std::optional<Failure> Start(const std::string& program) {
     if (ShellStart(program) || GetLastError() == ERROR_CANCELLED) return {};
-    return LastFailure("start " + program);
+    return LastFailure(texts::Named(IDS_START, program));
 }
 
 Result<UniqueHandle> StartProgram(const std::string& program, const std::wstring& arguments, Asking asking) {
@@ -50,7 +50,7 @@ Result<UniqueHandle> StartProgram(const std::string& program, const std::wstring
         HANDLE process = nullptr;
         if (ShellStart(program, arguments, &process) || GetLastError() == ERROR_CANCELLED)
             return UniqueHandle(process);
-        return std::unexpected(LastFailure("start " + program));
+        return std::unexpected(LastFailure(texts::Named(IDS_START, program)));
     }
     // CreateProcess never asks: where the program needs rights this one lacks, it fails.
     std::wstring line = L"\"" + FullPath(Widen(program)) + L"\"";
@@ -59,19 +59,19 @@ Result<UniqueHandle> StartProgram(const std::string& program, const std::wstring
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return std::unexpected(LastFailure("start " + program));
+        return std::unexpected(LastFailure(texts::Named(IDS_START, program)));
     CloseHandle(info.hThread);
     return UniqueHandle(info.hProcess);
 }
 
 std::optional<Failure> Open(const std::string& document) {
     if (ShellStart(document)) return {};
-    return LastFailure("open " + document);
+    return LastFailure(texts::Named(IDS_OPEN, document));
 }
 
 Result<UniqueHandle> StartThisProgramElevated(const std::string& arguments, HWND owner) {
     std::wstring self = ThisProgramFile();
-    if (self.empty()) return std::unexpected(LastFailure("find this program's file"));
+    if (self.empty()) return std::unexpected(LastFailure(IDS_FIND_THIS_PROGRAM));
     std::wstring parameters = Widen(arguments);
     SHELLEXECUTEINFOW info{};
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -79,7 +79,7 @@ Result<UniqueHandle> StartThisProgramElevated(const std::string& arguments, HWND
     info.lpVerb = L"runas";
     info.lpFile = self.c_str();
     info.lpParameters = parameters.c_str();
-    const char* action = "start this program with administrator rights";
+    const texts::Message action(IDS_START_ELEVATED);
     if (!Execute(info)) return std::unexpected(LastFailure(action));
     if (!info.hProcess) return std::unexpected(SystemFailure(action, ERROR_INVALID_HANDLE));
     return UniqueHandle(info.hProcess);

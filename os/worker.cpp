@@ -8,7 +8,7 @@ Result<Worker> Worker::Start(Work work) {
     auto job = std::make_unique<Job>(Job{std::move(work), {}});
     // The job stays where it is when the Worker moves: the thread holds its address.
     HANDLE thread = CreateThread(nullptr, 0, &Worker::Run, job.get(), 0, nullptr);
-    if (!thread) return std::unexpected(LastFailure("start a thread to read the installation files"));
+    if (!thread) return std::unexpected(LastFailure(IDS_START_READING_THREAD));
     return Worker(std::move(job), UniqueHandle(thread));
 }
 
@@ -16,8 +16,11 @@ DWORD WINAPI Worker::Run(void* job) noexcept {
     auto& it = *static_cast<Job*>(job);
     try {
         it.outcome = it.work();
+    } catch (const Failure& failure) {
+        it.outcome = failure;
     } catch (const std::exception& error) {
-        it.outcome = Failure(error.what());
+        // The library's words, as the window procedure shows them.
+        it.outcome = Failure(texts::Message::Plain(error.what()));
     }
     return 0;
 }

@@ -13,6 +13,7 @@ packages=(
   googletest libz-mingw-w64-dev
   groff ghostscript
   python3 python3-pefile fonts-dejavu-core fonts-urw-base35
+  fonts-wqy-microhei fonts-ipafont-gothic fonts-nanum
   clang-format
   xorriso osslsigncode openssl
   ccache

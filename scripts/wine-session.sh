@@ -50,6 +50,16 @@ lay_out_prefix() {
   # The tests expect one thousand grouped as "1,000", as an English locale shows it; Wine takes
   # the separator from the Unix locale, so another machine's would show "1.000" or "1 000".
   wine reg add 'HKCU\Control Panel\International' /v sThousand /d , /f >/dev/null 2>&1
+  # The faces the program names, which Windows has and Wine does not, drawn with Debian's own:
+  # the front window's lettering with the fonts its artwork was drawn with, Chinese, Japanese and
+  # Korean with fonts that have their letters.
+  local face
+  for face in 'Verdana=DejaVu Sans' 'Century Gothic=URW Gothic' 'Microsoft YaHei UI=WenQuanYi Micro Hei' \
+    'Microsoft YaHei=WenQuanYi Micro Hei' 'Microsoft JhengHei UI=WenQuanYi Micro Hei' \
+    'Microsoft JhengHei=WenQuanYi Micro Hei' 'Yu Gothic UI=IPAGothic' 'Meiryo UI=IPAGothic' \
+    'Malgun Gothic=NanumGothic'; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}" /f >/dev/null 2>&1
+  done
   # Its registry is written when its server ends.
   wineserver -w
 }

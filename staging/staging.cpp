@@ -19,13 +19,16 @@ std::string Itself() {
     return std::string(folder.substr(0, folder.size() - 1));
 }
 
-// The path a failure to remove names: "Could not remove PATH:\nreason".
-std::string InUse(std::string_view failure) {
-    std::string_view path = failure.substr(0, failure.find(":\n"));
-    if (path.starts_with("Could not remove "))
-        path.remove_prefix(std::string_view("Could not remove ").size());
-    return std::string(path);
+// What a failure to remove names: the path of "Could not remove PATH:", or of whatever else the
+// walk could not do to it.
+texts::Message InUse(const os::Failure& failure) {
+    const texts::Message& text = failure.Text();
+    if (text.Which() != IDS_COULD_NOT || text.Arguments().empty()) return text;
+    const texts::Message& action = text.Arguments().front();
+    return action.Arguments().empty() ? action : action.Arguments().front();
 }
+
+texts::Message Staging(texts::Id id) { return texts::Named(id, kFolder); }
 
 } // namespace
 
@@ -43,27 +46,22 @@ os::Result<Hold> Hold::Open() {
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Hold(os::UniqueFile());
-        return std::unexpected(os::SystemFailure(std::string("open the staging folder ") + kFolder, error));
+        return std::unexpected(os::SystemFailure(Staging(IDS_OPEN_STAGING), error));
     }
     Hold held{os::UniqueFile(handle)};
     // Asked by name, now that the name can no longer change hands.
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return std::unexpected(os::LastFailure(std::string("read the staging folder ") + kFolder));
+        return std::unexpected(os::LastFailure(Staging(IDS_READ_STAGING)));
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return std::unexpected(
-            os::Failure(std::string("The staging folder ") + kFolder +
-                        " is a link to another place, not a folder of its own. Nothing was deleted or "
-                        "started there. Remove the link and start the installation again."));
+        return std::unexpected(os::Failure(Staging(IDS_STAGING_LINK)));
     // Asked of the handle: a file in its place, a hard link to one kept elsewhere say, is no folder
     // to make private or empty.
     FILE_ATTRIBUTE_TAG_INFO kind{};
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &kind, sizeof kind))
-        return std::unexpected(os::LastFailure(std::string("read the staging folder ") + kFolder));
+        return std::unexpected(os::LastFailure(Staging(IDS_READ_STAGING)));
     if (!(kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::unexpected(os::Failure(std::string("The staging folder ") + kFolder +
-                                           " is a file, not a folder. Nothing was deleted or started there. "
-                                           "Remove the file and start the installation again."));
+        return std::unexpected(os::Failure(Staging(IDS_STAGING_FILE)));
     return held;
 }
 
@@ -73,27 +71,20 @@ os::Result<Hold> MakeFolder(const os::Removed& removed) {
     auto held = Hold::Open();
     if (!held) return held;
     if (held->Missing())
-        return std::unexpected(
-            os::SystemFailure(std::string("make the staging folder ") + kFolder, ERROR_FILE_NOT_FOUND));
+        return std::unexpected(os::SystemFailure(Staging(IDS_MAKE_STAGING), ERROR_FILE_NOT_FOUND));
     if (!*made) {
         auto ours = os::OwnedByUs(held->Handle());
         if (!ours) return std::unexpected(ours.error());
-        if (!*ours)
-            return std::unexpected(os::Failure(
-                std::string("The staging folder ") + kFolder +
-                " belongs to another user of this computer, who could change the installation files "
-                "in it. Nothing was started. Have the folder removed and start the installation again."));
+        if (!*ours) return std::unexpected(os::Failure(Staging(IDS_STAGING_OTHER_USER)));
         if (auto failure = os::MakePrivate(held->Handle(), Itself())) return std::unexpected(*failure);
     }
     if (auto failure = os::EmptyFolder(held->Handle(), Itself(), removed)) {
         // The copy script would write beside it, or the setup program run what another program
         // can still change.
         if (failure->Code() == ERROR_SHARING_VIOLATION || failure->Code() == ERROR_LOCK_VIOLATION)
-            return std::unexpected(os::Failure(InUse(failure->what()) +
-                                                   " is in use by another program: close it and start the "
-                                                   "installation again. Nothing was started.",
-                                               failure->Code()));
-        return std::unexpected(os::Failure(std::string(failure->what()) + "\nNothing was started."));
+            return std::unexpected(
+                os::Failure(texts::Message(IDS_IN_USE, {InUse(*failure)}), failure->Code()));
+        return std::unexpected(os::Failure(texts::Message(IDS_NOTHING_STARTED, {failure->Text()})));
     }
     return held;
 }
@@ -125,18 +116,10 @@ namespace {
 
 // The system gives this program no administrator rights: worded for who the user is.
 os::Failure NoAdministratorRights() {
-    const std::string folder = kFolder;
     auto type = os::ReadElevationType();
-    const std::string why =
-        type && *type == TokenElevationTypeLimited
-            ? "Windows refused administrator rights to this program, although this account is an "
-              "administrator's. Have an administrator remove "
-            : "This account cannot get administrator rights on this computer (user account control is "
-              "off, or a policy refuses them to standard users). Install from an administrator's account, "
-              "or have an administrator remove ";
-    return os::Failure("The staging folder " + folder + " stays as it is and nothing was installed. " + why +
-                           folder + " and start the installation again.",
-                       ERROR_ACCESS_DENIED);
+    return os::Failure(
+        Staging(type && *type == TokenElevationTypeLimited ? IDS_RIGHTS_REFUSED : IDS_NO_RIGHTS_FOR_ACCOUNT),
+        ERROR_ACCESS_DENIED);
 }
 
 // A failure of the medium's check, as the user reads it and a deployment tool counts it.
@@ -148,18 +131,13 @@ os::Failure NotAsShipped(const os::Failure& failure) {
 } // namespace
 
 std::optional<os::Failure> RemoveWithAdministratorRights(HWND owner, const Wait& wait) {
-    const std::string action =
-        std::string("remove the staging folder ") + kFolder + " with administrator rights";
+    const texts::Message action = Staging(IDS_REMOVE_STAGING_ELEVATED);
     auto copy = os::StartThisProgramElevated(kRemoveArgument, owner);
     if (!copy) {
         // A policy that refuses standard users' requests refuses the start itself.
         if (copy.error().Code() == ERROR_ACCESS_DENIED) return NoAdministratorRights();
         if (copy.error().Code() != ERROR_CANCELLED) return copy.error();
-        return os::Failure(
-            std::string("Administrator rights were not given, so the staging folder ") + kFolder +
-                " stays as it is and nothing was installed. Have an administrator remove it, or "
-                "install from the account that installed before.",
-            ERROR_CANCELLED);
+        return os::Failure(Staging(IDS_RIGHTS_NOT_GIVEN), ERROR_CANCELLED);
     }
     if (!wait(copy->get(), std::chrono::minutes(5))) return os::SystemFailure(action, WAIT_TIMEOUT);
     DWORD status = ERROR_GEN_FAILURE;
@@ -231,13 +209,11 @@ std::optional<os::Failure> Preparation::Finish(const Wait& wait, const Progress&
     auto start = std::chrono::steady_clock::now();
     if (!wait(copy_->Process(), kCopyTimeBound)) {
         copy_->End();
-        return os::Failure(std::string("The copy script ") + kCopyScript + " did not finish within " +
-                           std::to_string(kCopyTimeBound.count()) + " minutes. The installation stops.");
+        return os::Failure(
+            texts::Named(IDS_COPY_TIMEOUT, kCopyScript, std::to_string(kCopyTimeBound.count())));
     }
     if (unsigned long status = copy_->ExitStatus(); status != 0)
-        return os::Failure(std::string("The copy script ") + kCopyScript + " ended with status " +
-                           std::to_string(status) + ", so the installation files in " + kFolder +
-                           " may be incomplete. The installation stops.");
+        return os::Failure(texts::Named(IDS_COPY_STATUS, kCopyScript, std::to_string(status), kFolder));
     copy_->Release();
     if (auto failure = CheckFolder(wait, progress)) return failure;
     auto waited = std::chrono::steady_clock::now() - start;
@@ -249,8 +225,7 @@ std::optional<os::Failure> Preparation::Resume(const medium::List& list, const W
     list_ = list;
     auto folder = Hold::Open();
     if (!folder) return folder.error();
-    if (folder->Missing())
-        return os::SystemFailure(std::string("open the staging folder ") + kFolder, ERROR_PATH_NOT_FOUND);
+    if (folder->Missing()) return os::SystemFailure(Staging(IDS_OPEN_STAGING), ERROR_PATH_NOT_FOUND);
     folder_ = std::move(*folder);
     return CheckFolder(wait, {});
 }
@@ -297,8 +272,8 @@ os::Result<os::UniqueHandle> Preparation::HandOver(answerfile::DriverKind kind,
     if (!file) {
         // Made in the folder held, new: nothing else can have put it there since the check.
         auto created = os::OpenInside(folder_->Handle(), os::Widen(answerfile::kAnswerFileName),
-                                      "write " + answers, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
-                                      FILE_NON_DIRECTORY_FILE, FILE_CREATE);
+                                      texts::Named(IDS_WRITE, answers), GENERIC_READ | FILE_APPEND_DATA,
+                                      FILE_SHARE_READ, FILE_NON_DIRECTORY_FILE, FILE_CREATE);
         if (!created) return std::unexpected(created.error());
         made = std::move(*created);
         file = made.get();

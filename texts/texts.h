@@ -76,6 +76,7 @@ public:
     // In the chosen language.
     std::string Shown() const { return In(Chosen()); }
     Id Which() const { return id_; }
+    const std::vector<Message>& Arguments() const { return arguments_; }
 
 private:
     Message() = default;
@@ -84,6 +85,11 @@ private:
     std::optional<unsigned long> systemError_;
     std::vector<Message> arguments_;
 };
+
+// A text whose arguments are all names, paths or numbers.
+template <class... Names> Message Named(Id id, const Names&... names) {
+    return Message(id, {Message::Plain(std::string(names))...});
+}
 
 // The system's words for an error code, in English where the system has them, else in its own.
 std::string SystemErrorText(unsigned long code, const Language& language);

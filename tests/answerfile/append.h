@@ -12,6 +12,6 @@ inline std::optional<os::Failure> AppendTo(const std::string& path, answerfile::
                                            const answerfile::LineSettings& settings) {
     os::UniqueFile file(CreateFileW(os::Widen(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) return os::LastFailure("open " + path);
+    if (file.get() == INVALID_HANDLE_VALUE) return os::LastFailure(texts::Named(IDS_OPEN, path));
     return answerfile::Append(file.get(), path, kind, settings);
 }

@@ -101,8 +101,13 @@ TEST(CommandLine, HelpNeedsNothingElseAndTheRemovalSwitchIsExactlyItself) {
     auto removal = command_line::Parse(std::vector<std::wstring>{L"/remove-staging-folder"});
     ASSERT_TRUE(removal);
     EXPECT_TRUE(removal->removeStagingFolder);
-    EXPECT_THAT(command_line::Help(), testing::Not(HasSubstr("remove-staging-folder")));
-    EXPECT_THAT(command_line::Help(), HasSubstr("1639"));
+    EXPECT_THAT(command_line::Help().InEnglish(), testing::Not(HasSubstr("remove-staging-folder")));
+    EXPECT_THAT(command_line::Help().InEnglish(), HasSubstr("1639"));
+    // Read in a message box's proportional font: lines, not columns.
+    EXPECT_THAT(command_line::Help().InEnglish(), testing::Not(HasSubstr("\t")));
+    EXPECT_THAT(command_line::Help().InEnglish(), HasSubstr("\n/lang=LANGUAGE: "));
+    EXPECT_THAT(command_line::Help().InEnglish(),
+                HasSubstr("%TEMP%\\Veltara Quarlo-5 Setup Log DATE #N.txt"));
     for (const std::vector<std::wstring>& line : std::vector<std::vector<std::wstring>>{
              {L"/REMOVE-STAGING-FOLDER"}, {L"/remove-staging-folder", L"/quiet"}}) {
         auto refused = command_line::Parse(line);

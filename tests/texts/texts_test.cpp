@@ -41,10 +41,12 @@ TEST(StringTables, EveryLanguageHasEveryStringWithEnglishsPlaceholders) {
             // The order and the repeats may change with the grammar; which ones may not.
             for (std::vector<int>* placeholders : {&expected, &found}) {
                 std::sort(placeholders->begin(), placeholders->end());
-                placeholders->erase(std::unique(placeholders->begin(), placeholders->end()), placeholders->end());
+                placeholders->erase(std::unique(placeholders->begin(), placeholders->end()),
+                                    placeholders->end());
             }
             EXPECT_EQ(found, expected) << os::Narrow(*own);
-            EXPECT_EQ(std::count(own->begin(), own->end(), L'\n'), std::count(english->begin(), english->end(), L'\n'))
+            EXPECT_EQ(std::count(own->begin(), own->end(), L'\n'),
+                      std::count(english->begin(), english->end(), L'\n'))
                 << os::Narrow(*own);
         }
     }
@@ -75,10 +77,12 @@ TEST(StringTables, ThePseudoLanguageIsAccentedLongerAndInBrackets) {
 }
 
 TEST(Messages, ArgumentsAreFilledInTheirLanguageAndTheLogsEnglishStaysAsItWas) {
-    const texts::Message message(IDS_TWO_SENTENCES, {texts::Message(IDS_NOT_SHIPPED, {texts::Message::Plain("a.pdf")}),
-                                                     texts::Message(IDS_GUIDE_AGAIN)});
-    EXPECT_EQ(message.InEnglish(), "This installation CD was shipped without a.pdf, so none is used. Clean the disc, "
-                                   "or get a new one, and try again. The user's guide was not opened.");
+    const texts::Message message(
+        IDS_TWO_SENTENCES,
+        {texts::Message(IDS_NOT_SHIPPED, {texts::Message::Plain("a.pdf")}), texts::Message(IDS_GUIDE_AGAIN)});
+    EXPECT_EQ(message.InEnglish(),
+              "This installation CD was shipped without a.pdf, so none is used. Clean the disc, "
+              "or get a new one, and try again. The user's guide was not opened.");
     const texts::Language& german = *texts::OfTag(L"de");
     std::string shown = message.In(german);
     EXPECT_THAT(shown, HasSubstr("a.pdf"));
@@ -106,7 +110,8 @@ TEST(UsersLanguage, EachWindowsLanguageMapsByItsPrimaryLanguage) {
         EXPECT_STREQ(language->tag, c.tag);
     }
     for (LANGID none : {0x0419, 0x041f, 0x0401, 0x0000}) EXPECT_FALSE(texts::OfLanguageId(none)) << none;
-    for (const wchar_t* none : {L"", L"-", L"ru-RU", L"x", L"en-", L"d\u00e9"}) EXPECT_FALSE(texts::OfTag(none));
+    for (const wchar_t* none : {L"", L"-", L"ru-RU", L"x", L"en-", L"d\u00e9"})
+        EXPECT_FALSE(texts::OfTag(none));
     // Under Wine, as on a Windows set to no other language: one of the eleven, never the pseudo.
     EXPECT_FALSE(texts::UsersLanguage().pseudo);
 }
@@ -125,7 +130,8 @@ TEST(AnswerFileLanguage, DefaultIsTheWindowsLanguage) {
             EXPECT_EQ(id, "0x0009");
         }
     }
-    EXPECT_THAT(answerfile::Text(answerfile::DriverKind::LAN, {0, 35, {0}}), HasSubstr("\r\nDefault=0x0009\r\n"));
+    EXPECT_THAT(answerfile::Text(answerfile::DriverKind::LAN, {0, 35, {0}}),
+                HasSubstr("\r\nDefault=0x0009\r\n"));
 }
 
 } // namespace
