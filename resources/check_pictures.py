@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the committed pictures for what the program relies on: their sizes and formats, the
-see-through colour of the artwork and the glyph, and the icon's images. draw.sh runs it after
+see-through colour of the artwork and the glyph, that the artwork holds no words where the
+program draws its texts, and the icon's images. draw.sh runs it after
 each redraw, and the tests on every run.
 
 Usage: check_pictures.py FOLDER CONVERT
@@ -33,13 +34,30 @@ def png(name, width, height):
 
 # The program makes the colour of the bottom-left pixel see-through: in the artwork exactly a
 # frame one design pixel wide (rounded), in the glyph the background.
-for art, frame_width in ((bmp('artwork.bmp', 448, 335), 1), (png('artwork_144.png', 672, 503), 2),
-                         (png('artwork_192.png', 896, 670), 2)):
+arts = (bmp('artwork.bmp', 448, 335), png('artwork_144.png', 672, 503), png('artwork_192.png', 896, 670))
+for art, frame_width in zip(arts, (1, 2, 2)):
     w, h = len(art[0]), len(art)
     key = art[h - 1][0]
     frame = w * h - (w - 2 * frame_width) * (h - 2 * frame_width)
     count = sum(row.count(key) for row in art)
     assert key == (0x0B, 0x2A, 0x4A) and count == frame, ('artwork frame colour', w, key, count)
+
+# The program draws the front window's texts over the artwork, in the user's language: the card is
+# plain where the four labels go (right-aligned at x 398, with room for longer ones to the left),
+# and the header band has no light ink (its blue has little red) where the maker's name and the
+# product's go. In design pixels.
+def scaled(n, w):
+    return (n * w + 224) // 448
+
+for art in arts:
+    w = len(art[0])
+    for centre in (98, 131, 165, 194):
+        band = [art[y][x] for y in range(scaled(centre - 8, w), scaled(centre + 8, w))
+                for x in range(scaled(258, w), scaled(400, w))]
+        assert min(min(p) for p in band) >= 0xE8, ('words on the card', w, centre)
+    header = [art[y][x] for y in range(scaled(10, w), scaled(60, w))
+              for x in range(scaled(52, w), scaled(340, w))]
+    assert max(p[0] for p in header) < 0x80, ('words in the header', w)
 
 for glyph in (bmp('glyph.bmp', 23, 26), png('glyph_144.png', 35, 39), png('glyph_192.png', 46, 52)):
     assert glyph[-1][0] == (0xF0, 0xF0, 0xF0), 'glyph background'

@@ -10,8 +10,9 @@
 # tests run it too). The build turns each drawing into the form the program reads with
 # write_picture.py.
 # Usage: bash resources/draw.sh
-# Needs ImageMagick 6 (convert), python3, fonts-dejavu-core and fonts-urw-base35. The output is the
-# same on every run.
+# The pictures hold no words: the program draws its texts over them, in the user's language.
+# Needs ImageMagick 6 (convert), python3 and fonts-urw-base35 (the maker's name on the modem's
+# lid). The output is the same on every run.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,12 +21,8 @@ IM=/usr/bin/convert
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY=python3
 
-SANS_BOLD=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-SANS=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 BRAND=/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf
-for f in "$SANS_BOLD" "$SANS" "$BRAND"; do
-  [ -r "$f" ] || { echo "draw.sh: font $f is missing" >&2; exit 1; }
-done
+[ -r "$BRAND" ] || { echo "draw.sh: font $BRAND is missing" >&2; exit 1; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -58,9 +55,6 @@ q() { printf '%d.%02d' $(($1 / 4)) $(($1 % 4 * 25)); }
 
 # px N: N design pixels at P percent, rounded as the program rounds (half away from zero)
 px() { echo $((($1 * P + 50) / 100)); }
-
-# pt N: N points at P percent, as a decimal number
-pt() { printf '%d.%02d' $(($1 * P / 100)) $(($1 * P % 100)); }
 
 # ---------------------------------------------------------------------------------------------
 # 1. artwork.bmp
@@ -318,7 +312,7 @@ affine $A 0 0 $A 0 0
 stroke none
 fill '#0A2640'
 fill-opacity 0.22
-roundrectangle 266,78 440,223 9,9
+roundrectangle 250,78 440,223 9,9
 fill-opacity 0.30
 path 'M 30,$((205 + MOD_DY)) L 100,$((236 + MOD_DY)) L 246,$((196 + MOD_DY)) L 176,$((166 + MOD_DY)) Z'
 fill-opacity 0.25
@@ -326,7 +320,8 @@ path 'M 330,266 L 392,266 L 392,274 L 330,274 Z'
 EOF
 }
 
-# Card behind the four labels, cable and modem
+# Card behind the four labels (its left part is room for labels longer than the English ones),
+# cable and modem
 scene_front_mvg() {
   cat <<EOF
 affine $A 0 0 $A 0 0
@@ -335,12 +330,12 @@ stroke '#C4D3E3'
 stroke-width 1
 push graphic-context
 fill url(#card)
-roundrectangle 264.5,74.5 438.5,219.5 8,8
+roundrectangle 248.5,74.5 438.5,219.5 8,8
 pop graphic-context
 stroke '#E4EBF3'
-line 278,114.5 398,114.5
-line 278,148 398,148
-line 278,179.5 398,179.5
+line 262,114.5 398,114.5
+line 262,148 398,148
+line 262,179.5 398,179.5
 stroke none
 $(cable_mvg)
 $(modem_mvg)
@@ -359,43 +354,14 @@ draw_artwork() {
   "$IM" "$tmp/back.png" "$tmp/shadow.png" -composite "$tmp/front.png" -composite \
     -filter Box -resize "${w}x${h}!" "$tmp/scene.png"
 
-  # Text, drawn at the final size so that it stays crisp.
-  label_args=()
-  local LABEL_COLOUR='#143B63'
-  label "Driver Install" 398 98 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-  label "Acrobat Reader" 398 131 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-  label "User's Guide" 398 165 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-  label "Exit" 398 194 "$SANS_BOLD" 13 "$LABEL_COLOUR" right
-  label "Veltara" 54 24 "$BRAND" 25 '#FFFFFF' left
-  label "Quarlo-5 USB ADSL Modem" 54 50 "$SANS_BOLD" 16 '#DCEBFA' left
-  label "Welcome" 24 96 "$BRAND" 20 '#1C5A99' left
-  label "Installation of your ADSL modem" 24 116 "$SANS" 11 '#3C5D7E' left
-  label "Installation Package" 12 324 "$SANS" 9 '#C9DCEF' left
-  "$IM" "$tmp/scene.png" "${label_args[@]}" "$tmp/text.png"
-
   # The frame colour may appear nowhere inside, so nudge any chance match by one step, then
   # frame: one design pixel wide, rounded.
   local frame=() i
   for ((i = 0; i < $(px 1); i++)); do
     frame+=(-draw "rectangle $i,$i $((w - 1 - i)),$((h - 1 - i))")
   done
-  "$IM" "$tmp/text.png" -fuzz 0 -fill '#0B2A4B' -opaque "$BORDER" \
+  "$IM" "$tmp/scene.png" -fuzz 0 -fill '#0B2A4B' -opaque "$BORDER" \
     -fill none -stroke "$BORDER" -strokewidth 1 +antialias "${frame[@]}" -type TrueColor "${out[@]}"
-}
-
-# label TEXT X CENTRE_Y FONT SIZE COLOUR left|right: the ink starts (left) or ends (right) at X
-# and is vertically centred on CENTRE_Y; all in design units, drawn at P percent
-IDENTIFY=/usr/bin/identify
-[ -x "$IDENTIFY" ] || IDENTIFY=identify
-label() {
-  local text=$1 x cy font=$4 size colour=$6 align=$7 png
-  x=$(px "$2") cy=$(px "$3") size=$(pt "$5")
-  png="$tmp/label${#label_args[@]}.png"
-  "$IM" -background none -fill "$colour" -font "$font" -pointsize "$size" label:"$text" -trim +repage "$png"
-  local w h
-  read -r w h < <("$IDENTIFY" -format '%w %h\n' "$png")
-  [ "$align" = right ] && x=$((x - w))
-  label_args+=("$png" -geometry "+${x}+$((cy - h / 2))" -composite)
 }
 
 # 8-bit RGB, zlib level 9 with a filter chosen for each row, and no chunk but the pixels' (none
