@@ -36,8 +36,6 @@
 #define IDS_HINT_NEXT 130
 #define IDS_PREPARING 131
 // The front window's other words, drawn over its picture.
-#define IDS_MAKER 140
-#define IDS_PRODUCT 141
 #define IDS_WELCOME 142
 #define IDS_WELCOME_LINE 143
 #define IDS_INSTALLATION_PACKAGE 144
