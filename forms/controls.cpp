@@ -20,6 +20,12 @@ std::wstring Shown(const ControlRow& row) {
     return os::Widen(row.text ? texts::Load(row.text, texts::Chosen()) : row.value);
 }
 
+SIZE Extent(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    return size;
+}
+
 int WindowHeight(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -29,8 +35,8 @@ int WindowHeight(HWND window) {
 } // namespace
 
 TControl::TControl(const ControlRow& row, const ControlParent& parent, const WindowClass& windowClass)
-    : row_(row) {
-    Rect r = Scaled(row.rect, parent.dpi);
+    : row_(row), design_(parent.rect) {
+    Rect r = Scaled(parent.rect, parent.dpi);
     window_ = CreateWindowExW(windowClass.exStyle, windowClass.name, Shown(row).c_str(),
                               WS_CHILD | WS_VISIBLE | windowClass.style, r.left, r.top, r.width, r.height,
                               parent.window, reinterpret_cast<HMENU>(INT_PTR(parent.id)),
@@ -66,7 +72,7 @@ std::unique_ptr<TControl> MakeControl(const ControlRow& row, const ControlParent
 }
 
 void TControl::ScaleTo(int dpi) {
-    bounds_ = ToRect(Scaled(row_.rect, dpi));
+    bounds_ = ToRect(Scaled(design_, dpi));
     if (window_)
         MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                    bounds_.bottom - bounds_.top, FALSE);
@@ -193,29 +199,58 @@ RECT TImage::Bounds() const {
 
 void TImage::Paint(HDC dc) const { DrawPicture(dc, picture_, Bounds()); }
 
-RECT TLabel::TextBounds(HDC dc) const {
-    RECT room = Bounds();
+bool TLabel::InLatinLetters() const {
     const std::wstring text = Shown(Row());
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+std::vector<std::wstring> TLabel::Lines(HDC dc) const {
+    // At spaces only: a label breaks between words, never inside one, in any script.
+    const std::wstring text = Shown(Row());
+    const LONG width = Bounds().right - Bounds().left;
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = std::min(text.find(L' ', start), text.size());
+        std::wstring word = text.substr(start, end - start);
+        std::wstring joined = lines.empty() ? word : lines.back() + L" " + word;
+        if (!lines.empty() && Extent(dc, joined).cx <= width)
+            lines.back() = joined;
+        else
+            lines.push_back(word);
+        start = end + 1;
+    }
+    return lines;
+}
+
+RECT TLabel::TextBounds(HDC dc) const {
     HGDIOBJ old = SelectObject(dc, font_);
-    const UINT format = DT_WORDBREAK | DT_NOPREFIX | (Row().align == Align::Right ? DT_RIGHT : DT_LEFT);
-    RECT laid = room;
-    DrawTextW(dc, text.c_str(), -1, &laid, format | DT_CALCRECT);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    LONG width = 0;
+    const std::vector<std::wstring> lines = Lines(dc);
+    for (const std::wstring& line : lines) width = std::max(width, Extent(dc, line).cx);
     SelectObject(dc, old);
-    // DT_CALCRECT keeps the left edge: a right-aligned text ends at the room's right.
-    int width = laid.right - laid.left, height = laid.bottom - laid.top;
-    int left = Row().align == Align::Right ? room.right - width : room.left;
-    int top = room.top + (room.bottom - room.top - height) / 2;
+    const RECT room = Bounds();
+    const LONG height = LONG(lines.size()) * metrics.tmHeight;
+    const LONG left = Row().align == Align::Right ? room.right - width : room.left;
+    const LONG top = room.top + (room.bottom - room.top - height) / 2;
     return {left, top, left + width, top + height};
 }
 
 void TLabel::Paint(HDC dc) const {
-    RECT laid = TextBounds(dc);
-    const std::wstring text = Shown(Row());
+    const RECT laid = TextBounds(dc);
     HGDIOBJ old = SelectObject(dc, font_);
     int mode = SetBkMode(dc, TRANSPARENT);
     COLORREF colour = SetTextColor(dc, Row().colour);
-    DrawTextW(dc, text.c_str(), -1, &laid,
-              DT_WORDBREAK | DT_NOPREFIX | (Row().align == Align::Right ? DT_RIGHT : DT_LEFT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    LONG top = laid.top;
+    for (const std::wstring& line : Lines(dc)) {
+        RECT box{laid.left, top, laid.right, top + metrics.tmHeight};
+        DrawTextW(dc, line.c_str(), int(line.size()), &box,
+                  DT_SINGLELINE | DT_NOPREFIX | (Row().align == Align::Right ? DT_RIGHT : DT_LEFT));
+        top += metrics.tmHeight;
+    }
     SetTextColor(dc, colour);
     SetBkMode(dc, mode);
     SelectObject(dc, old);

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -22,6 +23,8 @@ struct ControlParent {
     HWND window;
     int id; // the control's own window's
     int dpi;
+    Rect rect; // the row's, with the room its text needs
+
     std::span<const std::unique_ptr<TControl>> made;
 };
 
@@ -33,7 +36,7 @@ struct Colours {
 class TControl {
 public:
     // Over a window made elsewhere; none for a painted kind.
-    TControl(const ControlRow& row, HWND window) : row_(row), window_(window) {}
+    TControl(const ControlRow& row, HWND window) : row_(row), window_(window), design_(row.rect) {}
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -41,6 +44,8 @@ public:
     const ControlRow& Row() const { return row_; }
     HWND Handle() const { return window_; }
     std::string Text() const;
+    // Where it lies at 96 dpi: its row's rect, with the room its text needs in the chosen language.
+    void SetDesignRect(const Rect& rect) { design_ = rect; }
     // Sizes and places the control for a screen of the given dpi; its font is the form's.
     virtual void ScaleTo(int dpi);
     // Where it lies in the form's client area at the last scale.
@@ -64,6 +69,7 @@ protected:
 private:
     const ControlRow& row_;
     HWND window_; // owned by the form's window
+    Rect design_;
     RECT bounds_{};
 };
 
@@ -156,9 +162,15 @@ public:
     static constexpr Kind kKind = Kind::Label;
     explicit TLabel(const ControlRow& row) : TControl(row, nullptr) {}
     void SetFont(HFONT font) { font_ = font; }
+    // Its text has no letter beyond ASCII: a name or a word the named face has in every language.
+    bool InLatinLetters() const;
     void Paint(HDC dc) const override;
-    // The rect its text takes, wrapped as it is painted.
+    // The rect its text takes, wrapped as it is painted: centred on the rect's height, its lines
+    // starting at its left or ending at its right.
     RECT TextBounds(HDC dc) const;
+    // Its text in the lines it is painted in, broken at spaces to the rect's width; a word wider
+    // than that is a line of its own, and wider than the rect.
+    std::vector<std::wstring> Lines(HDC dc) const;
 
 private:
     HFONT font_ = nullptr; // the form's

@@ -16,6 +16,8 @@ namespace forms {
 namespace {
 
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which dialog keys send
+// What a push button draws around its text, in design pixels: its edges and focus rectangle.
+constexpr int kButtonEdges = 8;
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kDialogFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 // WM_GETDPISCALEDSIZE, which the headers hide below Windows 10.
@@ -103,11 +105,11 @@ bool FaceExists(const wchar_t* face) {
 }
 
 // The face a text of the chosen language is drawn in: the one a layout names where that has the
-// language's letters, else the first of the language's own that this system has, else the
-// system's message font.
-std::wstring LanguageFace(const Font& font, int dpi) {
+// language's letters (or where the text is in Latin letters alone), else the first of the
+// language's own that this system has, else the system's message font.
+std::wstring LanguageFace(const Font& font, int dpi, bool latin) {
     const texts::Language& language = texts::Chosen();
-    if (language.faces.empty()) {
+    if (language.faces.empty() || latin) {
         std::wstring named = os::Widen(FaceAt(font.name, dpi));
         return font.fallback && !FaceExists(named.c_str()) ? os::Widen(font.fallback) : named;
     }
@@ -135,6 +137,7 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     // screen it is made on.
     HMONITOR monitor = MonitorOf(FrontWindow());
     dpi_ = MonitorDpi(monitor);
+    room_ = MeasureRoom();
     RECT frame = CentredFrame(ScaledClient(dpi_), FrameStyle(), dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(),
@@ -175,7 +178,8 @@ void TForm::CreateControls() {
                      [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
     int id = kFirstControlId;
     for (const ControlRow* row : rows) {
-        controls_.push_back(MakeControl(*row, {Handle(), id++, dpi_, controls_}));
+        controls_.push_back(
+            MakeControl(*row, {Handle(), id++, dpi_, room_.rects[size_t(row - layout_.data())], controls_}));
         if (controls_.back()->Handle()) hints_->Add(*controls_.back());
     }
     LayOut();
@@ -184,6 +188,26 @@ void TForm::CreateControls() {
 // Fonts, sizes, places and pictures for the form's dpi, the hints and the small icon too:
 // when the controls are made, and again when the window moves to a screen of another scale.
 // (Some systems also give a new up-down a width of its own, which this undoes.)
+Room TForm::MeasureRoom() {
+    std::vector<int> widths;
+    HDC screen = GetDC(nullptr);
+    for (const ControlRow& row : layout_) {
+        // Buttons and labels of the form's own kinds widen; a painted label wraps in its rect.
+        if (!row.text || (row.kind != Kind::Button && row.kind != Kind::StaticText)) {
+            widths.push_back(0);
+            continue;
+        }
+        HGDIOBJ old = SelectObject(screen, FontFor(row.font.name ? row.font : look_.font));
+        const std::wstring text = os::Widen(texts::Load(row.text, texts::Chosen()));
+        RECT laid{};
+        DrawTextW(screen, text.c_str(), -1, &laid, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        SelectObject(screen, old);
+        widths.push_back(laid.right + (row.kind == Kind::Button ? Scaled(kButtonEdges, dpi_) : 0));
+    }
+    ReleaseDC(nullptr, screen);
+    return MakeRoom(layout_, look_.clientWidth, dpi_, widths);
+}
+
 void TForm::LayOut() {
     // The small icon drawn for its size at this scale, not the large one shrunk. A program
     // without the icon (a test host) keeps the system's, as for the large one.
@@ -195,15 +219,17 @@ void TForm::LayOut() {
     hints_->ScaleTo(dpi_);
     // The fonts in use go once every control has its new one; when a step fails, some controls
     // still use them, so they stay.
-    std::vector<std::pair<Font, os::UniqueFont>> previous = std::exchange(fonts_, {});
+    std::vector<MadeFont> previous = std::exchange(fonts_, {});
     try {
+        room_ = MeasureRoom();
         for (const auto& control : controls_) {
             const ControlRow& row = control->Row();
-            HFONT font = FontFor(row.font.name ? row.font : look_.font);
+            control->SetDesignRect(room_.rects[size_t(&row - layout_.data())]);
+            const Font& font = row.font.name ? row.font : look_.font;
             if (HWND window = control->Handle())
-                SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font)), FALSE);
             else if (auto* label = dynamic_cast<TLabel*>(control.get()))
-                label->SetFont(font);
+                label->SetFont(FontFor(font, label->InLatinLetters()));
             control->ScaleTo(dpi_);
         }
     } catch (...) {
@@ -223,17 +249,21 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested) {
     if (contentsCreated_) LayOut();
 }
 
-HFONT TForm::FontFor(const Font& font) {
-    for (auto& [made, handle] : fonts_)
-        if (std::string_view(made.name) == font.name && made.points == font.points && made.bold == font.bold &&
-            made.pixels == font.pixels)
-            return handle.get();
+HFONT TForm::FontFor(const Font& font, bool latin) {
+    for (const MadeFont& made : fonts_)
+        if (std::string_view(made.font.name) == font.name && made.font.points == font.points &&
+            made.font.bold == font.bold && made.font.pixels == font.pixels &&
+            made.font.weight == font.weight && made.latin == latin)
+            return made.handle.get();
     HFONT handle =
-        CreateFontW(FontHeight(font, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font, dpi_).c_str());
+        CreateFontW(FontHeight(font, dpi_), 0, 0, 0,
+                    font.weight ? font.weight
+                    : font.bold ? FW_BOLD
+                                : FW_NORMAL,
+                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font, dpi_, latin).c_str());
     if (!handle) throw os::LastFailure(texts::Named(IDS_CREATE_FONT, font.name));
-    fonts_.emplace_back(font, os::UniqueFont(handle));
+    fonts_.push_back({font, latin, os::UniqueFont(handle)});
     return handle;
 }
 

@@ -6,6 +6,7 @@
 #include "forms/controls.h"
 #include "forms/hints.h"
 #include "forms/layout.h"
+#include "forms/room.h"
 #include "forms/scale.h"
 #include "os/handles.h"
 
@@ -93,9 +94,12 @@ private:
     DWORD FrameStyle() const;
     // Its client area at a dpi.
     SIZE ScaledClient(int dpi) const {
-        return {Scaled(look_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};
+        return {Scaled(room_.clientWidth, dpi), Scaled(look_.clientHeight, dpi)};
     }
-    HFONT FontFor(const Font& font);
+    // The room the texts of the chosen language need at the form's scale.
+    Room MeasureRoom();
+    // Latin: for a text in Latin letters alone, which the named face has in any language.
+    HFONT FontFor(const Font& font, bool latin = false);
     void Paint();
     void Activate(bool active);
     bool HandleSetCursor(HWND child);
@@ -105,8 +109,14 @@ private:
 
     const FormLook& look_;
     std::span<const ControlRow> layout_;
+    Room room_;
     // The fonts outlive the windows that use them.
-    std::vector<std::pair<Font, os::UniqueFont>> fonts_;
+    struct MadeFont {
+        Font font;
+        bool latin;
+        os::UniqueFont handle;
+    };
+    std::vector<MadeFont> fonts_;
     os::UniqueIcon smallIcon_;
     os::UniqueWindow window_;
     std::optional<THints> hints_;

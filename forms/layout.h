@@ -17,6 +17,8 @@ struct Font {
     int pixels = 0;
     // The face where the system lacks the named one.
     const char* fallback = nullptr;
+    // A weight of the face's own (FW_SEMIBOLD), where bold would be one made up from another.
+    int weight = 0;
 };
 
 inline constexpr Font MsSansSerif8{"MS Sans Serif", 8, false};
@@ -51,7 +53,7 @@ struct ControlRow {
     Rect rect;
     // What a person reads on it, in the chosen language; none for a field.
     texts::Id text = 0;
-    // Edit, ComboBox: what it holds first, the same in every language.
+    // Edit, ComboBox: what it holds first; Label: a name it shows: the same in every language.
     const char* value = "";
     Font font = {};
     texts::Id hint = 0;

@@ -60,6 +60,14 @@ lay_out_prefix() {
     'Malgun Gothic=NanumGothic'; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}" /f >/dev/null 2>&1
   done
+  # The system's own texts (captions, message boxes) in those languages: Windows links its UI fonts
+  # to fonts with their letters; Wine's UI font is linked to Debian's.
+  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+    /usr/share/fonts/truetype/nanum/NanumGothic.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  for face in Tahoma 'Tahoma Bold' 'MS Shell Dlg' 'MS Sans Serif' 'Microsoft Sans Serif'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" /t REG_MULTI_SZ \
+      /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0ipag.ttf,IPAGothic\0NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
+  done
   # Its registry is written when its server ends.
   wineserver -w
 }

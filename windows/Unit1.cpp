@@ -16,10 +16,38 @@ namespace {
 const FormLook kForm{
     .className = "TForm1", .caption = IDS_APPLICATION_CAPTION, .clientWidth = 448, .clientHeight = 335};
 
-// The labels beside the buttons are part of the artwork; each button's text is its accessible name.
+// The artwork holds no words: its texts are painted over it in the chosen language, in English
+// where its lettering was drawn; the maker's and the product's names are the same in every
+// language. Each button's text is its accessible name.
+constexpr Font kLettering{.name = "Verdana", .bold = true, .pixels = 13};
+constexpr Font kBrand{.name = "Century Gothic", .pixels = 25, .fallback = "Verdana", .weight = FW_MEDIUM};
+constexpr Font kProduct{.name = "Verdana", .bold = true, .pixels = 16};
+constexpr Font kHeading{.name = "Century Gothic", .pixels = 20, .fallback = "Verdana", .weight = FW_MEDIUM};
+constexpr Font kLine{.name = "Verdana", .pixels = 11};
+constexpr Font kFooter{.name = "Verdana", .pixels = 9};
+constexpr COLORREF kLabelColour = RGB(0x14, 0x3B, 0x63);
+
 // clang-format off
 const ControlRow kLayout[] = {
     {.kind = Kind::Image, .name = "Image1", .rect = {0, 0, 448, 335}, .picture = "ARTWORK"},
+    {.kind = Kind::Label, .name = "Maker", .rect = {55, 8, 380, 34}, .value = "Veltara", .font = kBrand,
+     .colour = RGB(0xFF, 0xFF, 0xFF)},
+    {.kind = Kind::Label, .name = "Product", .rect = {54, 40, 386, 20}, .value = "Quarlo-5 USB ADSL Modem", .font = kProduct,
+     .colour = RGB(0xDC, 0xEB, 0xFA)},
+    {.kind = Kind::Label, .name = "Welcome", .rect = {23, 82, 220, 28}, .text = IDS_WELCOME, .font = kHeading,
+     .colour = RGB(0x1C, 0x5A, 0x99)},
+    {.kind = Kind::Label, .name = "WelcomeLine", .rect = {23, 104, 220, 26}, .text = IDS_WELCOME_LINE,
+     .font = kLine, .colour = RGB(0x3C, 0x5D, 0x7E)},
+    {.kind = Kind::Label, .name = "DriverInstallLabel", .rect = {258, 83, 140, 32}, .text = IDS_DRIVER_INSTALL,
+     .font = kLettering, .colour = kLabelColour, .align = Align::Right},
+    {.kind = Kind::Label, .name = "AcrobatReaderLabel", .rect = {258, 116, 140, 32}, .text = IDS_ACROBAT_READER,
+     .font = kLettering, .colour = kLabelColour, .align = Align::Right},
+    {.kind = Kind::Label, .name = "UsersGuideLabel", .rect = {258, 150, 140, 32}, .text = IDS_USERS_GUIDE,
+     .font = kLettering, .colour = kLabelColour, .align = Align::Right},
+    {.kind = Kind::Label, .name = "ExitLabel", .rect = {258, 181, 140, 28}, .text = IDS_EXIT,
+     .font = kLettering, .colour = kLabelColour, .align = Align::Right},
+    {.kind = Kind::Label, .name = "PackageLabel", .rect = {12, 318, 300, 14}, .text = IDS_INSTALLATION_PACKAGE,
+     .font = kFooter, .colour = RGB(0xC9, 0xDC, 0xEF)},
     {.kind = Kind::SpeedButton, .name = "SpeedButton1", .rect = {408, 88, 22, 21}, .text = IDS_DRIVER_INSTALL,
      .hint = IDS_HINT_INSTALL_DRIVER, .cursor = Cursor::HandPoint, .tabOrder = 0,
      .picture = "GLYPH"},

@@ -1,6 +1,7 @@
 // Walks through one driver installation (PPPoA, initial values) as a user would, saves a
 // screenshot of each window on the way, and prints the answer file and what the setup program
-// made of it. Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER
+// made of it. Usage: tour PACKAGE_FOLDER OUTPUT_FOLDER [ARGUMENTS], the arguments welcome.exe is
+// started with (/lang=de): the buttons are found by their place, not their words.
 #include "support/files.h"
 #include "support/process.h"
 #include "support/staging_folder.h"
@@ -27,24 +28,24 @@ void Shoot(HWND window, const std::wstring& path) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fwprintf(stderr, L"usage: tour PACKAGE_FOLDER OUTPUT_FOLDER\n");
+    if (argc < 3 || argc > 4) {
+        std::fwprintf(stderr, L"usage: tour PACKAGE_FOLDER OUTPUT_FOLDER [ARGUMENTS]\n");
         return 2;
     }
-    std::wstring package = argv[1], output = argv[2];
+    std::wstring package = argv[1], output = argv[2], arguments = argc == 4 ? argv[3] : L"";
     if (package.back() != L'\\') package += L'\\';
     if (output.back() != L'\\') output += L'\\';
     try {
-        rig::Process program(package + L"welcome.exe", package);
+        rig::Process program(package + L"welcome.exe", package, {}, arguments);
         HWND front = program.WaitForWindow(L"TForm1");
         program.WaitForIdle();
         Shoot(front, output + L"1-front.bmp");
 
-        rig::Click(rig::Child(front, L"Button", L"Driver Install"));
+        rig::Click(rig::NthChild(front, L"Button", 0)); // Driver Install
         HWND chooser = program.WaitForWindow(L"TForm2");
         Shoot(chooser, output + L"2-driver-type.bmp");
 
-        rig::Click(rig::Child(chooser, L"Button", L"PPPoA"));
+        rig::Click(rig::NthChild(chooser, L"Button", 1)); // PPPoA
         HWND preparing = program.WaitForMessageBox();
         Shoot(preparing, output + L"3-preparing.bmp");
         rig::Answer(preparing, IDOK);
@@ -53,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
         HWND settings = program.WaitForWindow(L"TForm4", true, 30s);
         Shoot(settings, output + L"5-pppoa.bmp");
 
-        rig::Click(rig::Child(settings, L"Button", L"Next"));
+        rig::Click(rig::NthChild(settings, L"Button", 0)); // Next
         std::optional<DWORD> status = program.WaitForExit();
         if (!status) throw std::runtime_error("welcome.exe did not end after Next");
         std::wprintf(L"welcome.exe ended with status %lu\n", *status);
