@@ -2,8 +2,9 @@
 // and reports for each the time from CreateProcess to a visible front window in an idle process,
 // and the peak memory. The goal is against that minimal program. Two more launches of it show what
 // welcome.exe has to do besides: take the screen's scale (--scaled), and take version 6 of the
-// common controls too (its manifest). Not a test: the goal check is for information, and only a
-// failed launch makes the exit status non-zero.
+// common controls too (its manifest). welcome.exe in German and in Japanese (/lang, which, as any
+// switch, has it write its log from the start) has the same goal. Not a test: the goal check is for
+// information, and only a failed launch makes the exit status non-zero.
 // Usage: bench_startup [LAUNCHES]   launches of each program, at least 20 (default 25)
 #include "support/process.h"
 #include "support/ui.h"
@@ -118,7 +119,9 @@ int wmain(int argc, wchar_t** argv) {
     const Subject scaled{"scaled", minimal.program, L"BenchMinimal", L"--scaled"};
     const Subject manifested{"scaled+v6", rig::ProgramFolder() + L"bench_minimal_manifest.exe",
                              L"BenchMinimal", L"--scaled"};
-    const Subject* const subjects[] = {&welcomeExe, &minimal, &scaled, &manifested};
+    const Subject german{"welcome de", program, L"TForm1", L"/lang=de"};
+    const Subject japanese{"welcome ja", program, L"TForm1", L"/lang=ja"};
+    const Subject* const subjects[] = {&welcomeExe, &minimal, &scaled, &manifested, &german, &japanese};
 
     try {
         std::printf("welcome.exe size: %llu bytes\n",
@@ -142,12 +145,19 @@ int wmain(int argc, wchar_t** argv) {
         double memoryRatio = MedianRatio(welcomeSamples, minimalSamples, &Sample::peakWorkingSetKiB);
         std::printf("welcome/minimal, median of paired ratios: time %.3fx, peak working set %.3fx\n",
                     timeRatio, memoryRatio);
-        for (size_t s = 2; s < std::size(subjects); ++s)
+        for (size_t s = 2; s < 4; ++s)
             std::printf("welcome/%s: time %.3fx, peak working set %.3fx\n", subjects[s]->name,
                         MedianRatio(welcomeSamples, samples[s], &Sample::milliseconds),
                         MedianRatio(welcomeSamples, samples[s], &Sample::peakWorkingSetKiB));
         std::printf("goal, within %.2fx: time %s, memory %s\n", kGoal, timeRatio <= kGoal ? "PASS" : "FAIL",
                     memoryRatio <= kGoal ? "PASS" : "FAIL");
+        for (size_t s = 4; s < std::size(subjects); ++s) {
+            double time = MedianRatio(samples[s], minimalSamples, &Sample::milliseconds);
+            double memory = MedianRatio(samples[s], minimalSamples, &Sample::peakWorkingSetKiB);
+            std::printf("%s/minimal: time %.3fx, peak working set %.3fx; goal: time %s, memory %s\n",
+                        subjects[s]->name, time, memory, time <= kGoal ? "PASS" : "FAIL",
+                        memory <= kGoal ? "PASS" : "FAIL");
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());

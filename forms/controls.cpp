@@ -233,7 +233,7 @@ RECT TLabel::TextBounds(HDC dc) const {
     const RECT room = Bounds();
     const LONG height = LONG(lines.size()) * metrics.tmHeight;
     const LONG left = Row().align == Align::Right ? room.right - width : room.left;
-    const LONG top = room.top + (room.bottom - room.top - height) / 2;
+    const LONG top = Row().fromTop ? room.top : room.top + (room.bottom - room.top - height) / 2;
     return {left, top, left + width, top + height};
 }
 

@@ -165,8 +165,7 @@ public:
     // Its text has no letter beyond ASCII: a name or a word the named face has in every language.
     bool InLatinLetters() const;
     void Paint(HDC dc) const override;
-    // The rect its text takes, wrapped as it is painted: centred on the rect's height, its lines
-    // starting at its left or ending at its right.
+    // The rect its text takes, wrapped as it is painted.
     RECT TextBounds(HDC dc) const;
     // Its text in the lines it is painted in, broken at spaces to the rect's width; a word wider
     // than that is a line of its own, and wider than the rect.

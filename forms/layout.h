@@ -68,9 +68,11 @@ struct ControlRow {
     int min = 0, max = 0, position = 0; // UpDown
     bool readOnly = false;              // Edit
     // Label: a text painted over a picture, in its colour, wrapped within the rect's width and
-    // centred on its height, its lines starting at the left edge or ending at the right.
+    // centred on its height (or from its top), its lines starting at the left edge or ending at
+    // the right.
     COLORREF colour = 0;
     Align align = Align::Left;
+    bool fromTop = false;
 };
 
 enum class Face { ButtonFace, InactiveBorder };

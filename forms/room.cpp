@@ -13,7 +13,8 @@ Room MakeRoom(std::span<const ControlRow> layout, int clientWidth, int dpi, std:
     for (size_t i = 0; i < count; ++i) {
         const int width = layout[i].rect.width;
         // Measured at the form's scale: a text that fits there takes no room of a design pixel.
-        if (textWidths[i] > Scaled(width, dpi)) grow[i] = (textWidths[i] * kDesignDpi + dpi - 1) / dpi - width;
+        if (textWidths[i] > Scaled(width, dpi))
+            grow[i] = (textWidths[i] * kDesignDpi + dpi - 1) / dpi - width;
     }
     // Left to right, each row moves by the most that a row before it beside it moved and grew.
     std::vector<size_t> order(count);

@@ -9,6 +9,7 @@
 #include "support/registry.h"
 #include "support/temp_folder.h"
 #include "support/ui.h"
+#include "texts/texts.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <exception>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -271,6 +273,134 @@ TEST(ScreenScales, EveryWindowAtEveryCommonScale) {
         // The screen scale that programs started from now on see.
         rig::UserNumber scale(kScaleKey, kScaleValue, DWORD(dpi));
         PassesInOwnProcess(L"Scaling.EveryWindowIsMadeToTheScreensScaleAndCentred", dpi);
+    }
+}
+
+// The six windows made anew in a language, at this process's scale.
+std::vector<std::unique_ptr<TForm>> MadeIn(const texts::Language& language) {
+    texts::Choose(language);
+    std::vector<std::unique_ptr<TForm>> forms;
+    forms.push_back(std::make_unique<TForm1>());
+    forms.push_back(std::make_unique<TForm2>());
+    forms.push_back(std::make_unique<TForm3>());
+    forms.push_back(std::make_unique<TForm4>());
+    forms.push_back(std::make_unique<TForm5>());
+    forms.push_back(std::make_unique<TForm6>());
+    for (auto& form : forms) form->CreateContents();
+    return forms;
+}
+
+// A painted label's lines each within its rect's width, all of them within its height.
+void ExpectLabelFits(const TLabel& label, HWND form) {
+    HDC dc = GetDC(form);
+    RECT laid = label.TextBounds(dc), room = label.Bounds();
+    std::vector<std::wstring> lines = label.Lines(dc);
+    ReleaseDC(form, dc);
+    std::wstring text;
+    for (const std::wstring& line : lines) text += (text.empty() ? L"" : L" ") + line;
+    ExpectFits(laid, room, text);
+    EXPECT_GE(laid.top, room.top) << testing::PrintToString(text);
+}
+
+// What a person reads on a form: its caption, its controls' texts and its hints; names and
+// values, the same in every language, left out.
+std::vector<std::wstring> TextsOn(const TForm& form) {
+    std::vector<std::wstring> seen{rig::Text(form.Handle())};
+    HDC dc = GetDC(form.Handle());
+    for (const auto& control : form.Controls()) {
+        const ControlRow& row = control->Row();
+        if (!row.text) continue;
+        if (const auto* label = dynamic_cast<const TLabel*>(control.get())) {
+            std::wstring text;
+            for (const std::wstring& line : label->Lines(dc)) text += (text.empty() ? L"" : L" ") + line;
+            seen.push_back(text);
+        } else if (row.kind != Kind::SpeedButton) {
+            seen.push_back(rig::Text(control->Handle()));
+        }
+    }
+    ReleaseDC(form.Handle(), dc);
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetWindow(window, GW_OWNER) != form.Handle() || rig::ClassName(window) != TOOLTIPS_CLASSW)
+            continue;
+        const int tools = int(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < tools; ++i) {
+            wchar_t text[512] = {};
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.lpszText = text;
+            if (SendMessageW(window, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&tool)) && *text)
+                seen.push_back(text);
+        }
+    }
+    return seen;
+}
+
+// In every language, at this process's scale: every text within its control, measured with the
+// font it is shown in and wrapped as its control wraps; the front window, painted over its
+// artwork, and English keep their geometry; the others keep their controls in order. In the
+// pseudo-language every text a person reads is in brackets: none was left in the code.
+TEST(Languages, EveryTextFitsItsControlInEveryLanguageAtThisScale) {
+    Application.Initialize();
+    const int dpi = ScreenDpi();
+    wchar_t expected[8] = {};
+    if (GetEnvironmentVariableW(kExpectedDpi, expected, 8)) {
+        ASSERT_EQ(dpi, std::stoi(expected)) << "LogPixels was not taken";
+    }
+    for (const texts::Language& language : texts::All()) {
+        SCOPED_TRACE(std::string(language.tag) + " at " + std::to_string(dpi) + " dpi");
+        const auto forms = MadeIn(language);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form->Look().className);
+            const bool fixed =
+                &language == &texts::English() || form->Look().className == std::string("TForm1");
+            SIZE client = rig::ClientSize(form->Handle());
+            EXPECT_GE(client.cx, AtDpi(form->Look().clientWidth, dpi) - 1);
+            if (fixed) {
+                EXPECT_NEAR(client.cx, AtDpi(form->Look().clientWidth, dpi), 1);
+            }
+            std::vector<std::pair<Rect, RECT>> placed;
+            for (const auto& control : form->Controls()) {
+                const ControlRow& row = control->Row();
+                SCOPED_TRACE(row.name);
+                RECT bounds = BoundsOf(*control);
+                placed.emplace_back(row.rect, bounds);
+                if (fixed) {
+                    EXPECT_NEAR(bounds.left, AtDpi(row.rect.left, dpi), 1);
+                    EXPECT_NEAR(bounds.right - bounds.left, AtDpi(row.rect.width, dpi), 1);
+                }
+                EXPECT_NEAR(bounds.top, AtDpi(row.rect.top, dpi), 1);
+                EXPECT_NEAR(bounds.bottom - bounds.top, AtDpi(row.rect.height, dpi), 1);
+                EXPECT_LE(bounds.right, client.cx + 1) << "outside the window";
+                if (const auto* label = dynamic_cast<const TLabel*>(control.get()))
+                    ExpectLabelFits(*label, form->Handle());
+                else if (control->Handle() && row.kind != Kind::UpDown)
+                    ExpectTextFits(*control);
+            }
+            // In their order: a control designed to the left of another beside it is still wholly to
+            // its left.
+            for (const auto& [design, bounds] : placed)
+                for (const auto& [otherDesign, other] : placed) {
+                    const bool beside = design.top < otherDesign.top + otherDesign.height &&
+                                        otherDesign.top < design.top + design.height;
+                    if (beside && design.left + design.width <= otherDesign.left) {
+                        EXPECT_LE(bounds.right, other.left + 1);
+                    }
+                }
+            if (language.pseudo)
+                for (const std::wstring& text : TextsOn(*form)) {
+                    EXPECT_TRUE(text.size() > 2 && text.front() == L'[' && text.back() == L']')
+                        << "not in brackets: " << testing::PrintToString(text);
+                }
+        }
+    }
+    texts::Choose(texts::English());
+}
+
+// At 150 % and 200 %, in processes of their own; at 100 % the case above runs on its own.
+TEST(ScreenScales, EveryTextFitsInEveryLanguageAtTheLargerScales) {
+    for (int dpi : {144, 192}) {
+        rig::UserNumber scale(kScaleKey, kScaleValue, DWORD(dpi));
+        PassesInOwnProcess(L"Languages.EveryTextFitsItsControlInEveryLanguageAtThisScale", dpi);
     }
 }
 
