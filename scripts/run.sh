@@ -42,7 +42,7 @@ for language in "${languages[@]}"; do
   # Each window at 100 % beside itself at 200 %, one walk's windows below each other.
   pairs=()
   for png in "$shots/$language"/96/*.png; do pairs+=("$png" "$shots/$language/192/${png##*/}"); done
-  montage -label '%d %f' "${pairs[@]}" -tile 2x -geometry +8+8 \
+  montage "${pairs[@]}" -tile 2x -geometry +8+8 \
     -pointsize 12 -background '#DDDDDD' "$shots/sheet-$language.png" 2>/dev/null ||
     { ls "$shots/$language"/*/*.png; continue; }
   echo "contact sheet: $shots/sheet-$language.png"

@@ -121,56 +121,57 @@ struct Bad {
     const char* message;
 };
 
+const Bad kBadLines[] = {
+    {{L"/frobnicate"}, "The switch /frobnicate is not known. /? lists the switches."},
+    {{L"-Frob:1"}, "The switch -Frob is not known. /? lists the switches."},
+    {{L"quiet"}, "The command line holds \"quiet\", which is no switch: switches start with / or -."},
+    {{L"/quiet", L"/passive", L"/type=LAN"}, "The switches /quiet and /passive cannot go together."},
+    {{L"/quiet"},
+     "The switch /type is missing: an unattended installation needs a driver type, one of LAN, "
+     "PPPoA, PPPoE."},
+    {{L"/passive", L"/type=ATM"}, "The switch /type needs one of LAN, PPPoA, PPPoE, not \"ATM\"."},
+    {{L"/quiet", L"/type=LAN", L"/vpi=256"}, "The switch /vpi is out of range: 256 (0 to 255)."},
+    {{L"/quiet", L"/type=LAN", L"/vci=32677"}, "The switch /vci is out of range: 32677 (0 to 32676)."},
+    {{L"/quiet", L"/type=LAN", L"/vci=-1"},
+     "The switch /vci needs a whole number from 0 to 32676, not \"-1\"."},
+    {{L"/quiet", L"/type=LAN", L"/vpi=1e2"},
+     "The switch /vpi needs a whole number from 0 to 255, not \"1e2\"."},
+    {{L"/quiet", L"/type=LAN", L"/vpi="}, "The switch /vpi needs a value: /vpi=..."},
+    {{L"/quiet", L"/type=LAN", L"/VPI"}, "The switch /vpi needs a value: /vpi=..."},
+    {{L"/quiet=yes", L"/type=LAN"}, "The switch /quiet takes no value."},
+    {{L"/quiet", L"/type=PPPoE", L"/encapsulation=LLC"},
+     "The switch /encapsulation is not for PPPoE, which has one encapsulation."},
+    {{L"/quiet", L"/type=LAN", L"/encapsulation=VC MUX"},
+     "The switch /encapsulation needs one of \"Bridged LLC\", \"Bridged VC MUX\", \"Routed LLC\", "
+     "\"Routed VC "
+     "MUX\" for LAN, not \"VC MUX\"."},
+    {{L"/quiet", L"/type=LAN", L"/encapsulation= "}, "for LAN, not \" \"."},
+    {{L"/quiet", L"/encapsulation=LLC"},
+     "The switch /encapsulation needs a driver type to go with it (/type)."},
+    {{L"/quiet", L"/type=LAN", L"/log=a.txt", L"/LOG=b.txt"},
+     "The switch /log is given twice, with two values."},
+    {{L"/quiet", L"/type=LAN", L"/type=PPPoA"}, "The switch /type is given twice, with two values."},
+    {{L"/type=LAN"}, "are for an unattended installation: give /quiet or /passive with them."},
+    {{L"/answers=a.ini"}, "are for an unattended installation: give /quiet or /passive with them."},
+    {{L"/quiet", L"/type=LAN", L"/timeout=0"}, "The switch /timeout needs at least 1 minute."},
+    {{L"/quiet", L"/type=LAN", L"/timeout=10081"},
+     "The switch /timeout is out of range: 10081 (0 to 10080)."},
+    {{L"/quiet", L"/answers=a.ini", L"/vci=40"}, "The switch /answers cannot go with answers of its own"},
+    {{L"/quiet", L"/type=LAN", L"/saveanswers=x.ini"},
+     "The switch /saveanswers is for an installation by clicks"},
+    {{L"/lang=ru"},
+     "The switch /lang needs one of the languages Chinese (PRC) (zh-CN), Chinese (Taiwan) (zh-TW), "
+     "Dutch (nl), English (en), French (fr), German (de), Italian (it), Japanese (ja), Korean (ko), "
+     "Portuguese (pt), Spanish (es): a tag, an answer file's id (0x0007) or a Windows language id "
+     "(1031), not \"ru\"."},
+    {{L"/lang=0x0419"}, "not \"0x0419\"."},
+    {{L"/lang=1049"}, "not \"1049\"."},
+    {{L"/lang=qps"}, "not \"qps\"."},
+    {{L"/lang=de", L"/lang=fr"}, "The switch /lang is given twice, with two values."},
+};
+
 TEST(CommandLine, BadLinesAreRefusedNamingTheSwitchAndWhatIsWrong) {
-    const Bad cases[] = {
-        {{L"/frobnicate"}, "The switch /frobnicate is not known. /? lists the switches."},
-        {{L"-Frob:1"}, "The switch -Frob is not known. /? lists the switches."},
-        {{L"quiet"}, "The command line holds \"quiet\", which is no switch: switches start with / or -."},
-        {{L"/quiet", L"/passive", L"/type=LAN"}, "The switches /quiet and /passive cannot go together."},
-        {{L"/quiet"},
-         "The switch /type is missing: an unattended installation needs a driver type, one of LAN, "
-         "PPPoA, PPPoE."},
-        {{L"/passive", L"/type=ATM"}, "The switch /type needs one of LAN, PPPoA, PPPoE, not \"ATM\"."},
-        {{L"/quiet", L"/type=LAN", L"/vpi=256"}, "The switch /vpi is out of range: 256 (0 to 255)."},
-        {{L"/quiet", L"/type=LAN", L"/vci=32677"}, "The switch /vci is out of range: 32677 (0 to 32676)."},
-        {{L"/quiet", L"/type=LAN", L"/vci=-1"},
-         "The switch /vci needs a whole number from 0 to 32676, not \"-1\"."},
-        {{L"/quiet", L"/type=LAN", L"/vpi=1e2"},
-         "The switch /vpi needs a whole number from 0 to 255, not \"1e2\"."},
-        {{L"/quiet", L"/type=LAN", L"/vpi="}, "The switch /vpi needs a value: /vpi=..."},
-        {{L"/quiet", L"/type=LAN", L"/VPI"}, "The switch /vpi needs a value: /vpi=..."},
-        {{L"/quiet=yes", L"/type=LAN"}, "The switch /quiet takes no value."},
-        {{L"/quiet", L"/type=PPPoE", L"/encapsulation=LLC"},
-         "The switch /encapsulation is not for PPPoE, which has one encapsulation."},
-        {{L"/quiet", L"/type=LAN", L"/encapsulation=VC MUX"},
-         "The switch /encapsulation needs one of \"Bridged LLC\", \"Bridged VC MUX\", \"Routed LLC\", "
-         "\"Routed VC "
-         "MUX\" for LAN, not \"VC MUX\"."},
-        {{L"/quiet", L"/type=LAN", L"/encapsulation= "}, "for LAN, not \" \"."},
-        {{L"/quiet", L"/encapsulation=LLC"},
-         "The switch /encapsulation needs a driver type to go with it (/type)."},
-        {{L"/quiet", L"/type=LAN", L"/log=a.txt", L"/LOG=b.txt"},
-         "The switch /log is given twice, with two values."},
-        {{L"/quiet", L"/type=LAN", L"/type=PPPoA"}, "The switch /type is given twice, with two values."},
-        {{L"/type=LAN"}, "are for an unattended installation: give /quiet or /passive with them."},
-        {{L"/answers=a.ini"}, "are for an unattended installation: give /quiet or /passive with them."},
-        {{L"/quiet", L"/type=LAN", L"/timeout=0"}, "The switch /timeout needs at least 1 minute."},
-        {{L"/quiet", L"/type=LAN", L"/timeout=10081"},
-         "The switch /timeout is out of range: 10081 (0 to 10080)."},
-        {{L"/quiet", L"/answers=a.ini", L"/vci=40"}, "The switch /answers cannot go with answers of its own"},
-        {{L"/quiet", L"/type=LAN", L"/saveanswers=x.ini"},
-         "The switch /saveanswers is for an installation by clicks"},
-        {{L"/lang=ru"},
-         "The switch /lang needs one of the languages Chinese (PRC) (zh-CN), Chinese (Taiwan) (zh-TW), "
-         "Dutch (nl), English (en), French (fr), German (de), Italian (it), Japanese (ja), Korean (ko), "
-         "Portuguese (pt), Spanish (es): a tag, an answer file's id (0x0007) or a Windows language id "
-         "(1031), not \"ru\"."},
-        {{L"/lang=0x0419"}, "not \"0x0419\"."},
-        {{L"/lang=1049"}, "not \"1049\"."},
-        {{L"/lang=qps"}, "not \"qps\"."},
-        {{L"/lang=de", L"/lang=fr"}, "The switch /lang is given twice, with two values."},
-    };
-    for (const Bad& c : cases) {
+    for (const Bad& c : kBadLines) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         auto settings = command_line::Parse(c.line);
         ASSERT_FALSE(settings) << "accepted";
@@ -214,6 +215,21 @@ TEST(CommandLine, LangNamesOneOfTheElevenByIdOrTag) {
     auto bad = command_line::ParseAnswers({L"LAN", {}, {}, {}, L"Klingon"}, L"answers file key ");
     ASSERT_FALSE(bad);
     EXPECT_THAT(bad.error().what(), HasSubstr("The switch /answers file key lang needs one of"));
+}
+
+// Every refusal, and the help, is a text of the tables: in the pseudo-language, in brackets.
+TEST(CommandLine, EveryRefusalAndTheHelpAreTextsOfTheTables) {
+    const texts::Language& pseudo = *texts::OfTag(L"qps-ploc");
+    auto bracketed = [](const std::string& text) {
+        return text.size() > 2 && text.front() == '[' && text.back() == ']';
+    };
+    for (const Bad& c : kBadLines) {
+        auto settings = command_line::Parse(c.line);
+        ASSERT_FALSE(settings);
+        std::string shown = settings.error().failure.Text().In(pseudo);
+        EXPECT_TRUE(bracketed(shown)) << shown;
+    }
+    EXPECT_TRUE(bracketed(command_line::Help().In(pseudo)));
 }
 
 // A refused line still says where to report it: unattended, in the log it names.

@@ -34,10 +34,12 @@ TEST(Room, TextsThatFitLeaveTheLayoutAsItIs) {
     for (int dpi : {96, 144, 192}) {
         SCOPED_TRACE(dpi);
         std::vector<int> widths;
-        for (const ControlRow& row : kRows) widths.push_back(row.kind == Kind::Edit ? 0 : row.rect.width * dpi / 96);
+        for (const ControlRow& row : kRows)
+            widths.push_back(row.kind == Kind::Edit ? 0 : row.rect.width * dpi / 96);
         forms::Room room = forms::MakeRoom(kRows, kClientWidth, dpi, widths);
         EXPECT_EQ(room.clientWidth, kClientWidth);
-        for (size_t i = 0; i < std::size(kRows); ++i) EXPECT_TRUE(room.rects[i] == kRows[i].rect) << kRows[i].name;
+        for (size_t i = 0; i < std::size(kRows); ++i)
+            EXPECT_TRUE(room.rects[i] == kRows[i].rect) << kRows[i].name;
     }
 }
 
@@ -52,29 +54,49 @@ TEST(Room, AWiderTextWidensItsControlAndMovesWhatLiesBesideIt) {
         {"the first label needs 10 more",
          96,
          {40, 0, 0, 30, 0, 75, 75},
-         {{24, 40, 40, 18}, {66, 40, 49, 21}, {115, 40, 15, 21}, {170, 40, 30, 18}, {202, 40, 49, 21},
-          {56, 120, 75, 17}, {160, 120, 75, 17}},
+         {{24, 40, 40, 18},
+          {66, 40, 49, 21},
+          {115, 40, 15, 21},
+          {170, 40, 30, 18},
+          {202, 40, 49, 21},
+          {56, 120, 75, 17},
+          {160, 120, 75, 17}},
          kClientWidth + 10},
         // The second moves by the first's growth and grows itself: what follows moves by both.
         {"both labels need more",
          96,
          {35, 0, 0, 37, 0, 75, 75},
-         {{24, 40, 35, 18}, {61, 40, 49, 21}, {110, 40, 15, 21}, {165, 40, 37, 18}, {204, 40, 49, 21},
-          {56, 120, 75, 17}, {160, 120, 75, 17}},
+         {{24, 40, 35, 18},
+          {61, 40, 49, 21},
+          {110, 40, 15, 21},
+          {165, 40, 37, 18},
+          {204, 40, 49, 21},
+          {56, 120, 75, 17},
+          {160, 120, 75, 17}},
          kClientWidth + 12},
         // Cancel moves with Next, on its line alone.
         {"a button needs more",
          96,
          {30, 0, 0, 30, 0, 90, 75},
-         {{24, 40, 30, 18}, {56, 40, 49, 21}, {105, 40, 15, 21}, {160, 40, 30, 18}, {192, 40, 49, 21},
-          {56, 120, 90, 17}, {175, 120, 75, 17}},
+         {{24, 40, 30, 18},
+          {56, 40, 49, 21},
+          {105, 40, 15, 21},
+          {160, 40, 30, 18},
+          {192, 40, 49, 21},
+          {56, 120, 90, 17},
+          {175, 120, 75, 17}},
          kClientWidth + 15},
         // 61 pixels at 200 %, where 30 design pixels are 60: one design pixel more.
         {"a pixel more at 200 %",
          192,
          {60, 0, 0, 61, 0, 150, 150},
-         {{24, 40, 30, 18}, {56, 40, 49, 21}, {105, 40, 15, 21}, {160, 40, 31, 18}, {193, 40, 49, 21},
-          {56, 120, 75, 17}, {160, 120, 75, 17}},
+         {{24, 40, 30, 18},
+          {56, 40, 49, 21},
+          {105, 40, 15, 21},
+          {160, 40, 31, 18},
+          {193, 40, 49, 21},
+          {56, 120, 75, 17},
+          {160, 120, 75, 17}},
          kClientWidth + 1},
     };
     for (const auto& c : cases) {
