@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <exception>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace forms {
@@ -94,6 +95,9 @@ int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) 
 }
 
 bool FaceExists(const wchar_t* face) {
+    // Asked for each font of each form: the system's fonts are enumerated once a face.
+    static std::map<std::wstring, bool> known;
+    if (auto it = known.find(face); it != known.end()) return it->second;
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
@@ -101,6 +105,7 @@ bool FaceExists(const wchar_t* face) {
     HDC screen = GetDC(nullptr);
     EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
+    known.emplace(face, found);
     return found;
 }
 
@@ -137,7 +142,9 @@ TForm::TForm(const FormLook& form, std::span<const ControlRow> layout)
     // screen it is made on.
     HMONITOR monitor = MonitorOf(FrontWindow());
     dpi_ = MonitorDpi(monitor);
-    room_ = MeasureRoom();
+    // Measured with the contents: a window never shown needs no fonts. Until then, the design's.
+    for (const ControlRow& row : layout_) room_.rects.push_back(row.rect);
+    room_.clientWidth = look_.clientWidth;
     RECT frame = CentredFrame(ScaledClient(dpi_), FrameStyle(), dpi_, monitor);
     // The window procedure takes ownership of the handle at WM_NCCREATE.
     if (!CreateWindowExW(0, os::Widen(form.className).c_str(),
@@ -176,6 +183,11 @@ void TForm::CreateControls() {
     // Windows are created in tab order, which makes it their z-order and focus order too.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
+    room_ = MeasureRoom();
+    if (room_.clientWidth != look_.clientWidth) {
+        SIZE size = WindowSize(ScaledClient(dpi_), FrameStyle(), dpi_);
+        SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     int id = kFirstControlId;
     for (const ControlRow* row : rows) {
         controls_.push_back(
@@ -205,7 +217,9 @@ Room TForm::MeasureRoom() {
         widths.push_back(laid.right + (row.kind == Kind::Button ? Scaled(kButtonEdges, dpi_) : 0));
     }
     ReleaseDC(nullptr, screen);
-    return MakeRoom(layout_, look_.clientWidth, dpi_, widths);
+    Room room = MakeRoom(layout_, look_.clientWidth, dpi_, widths);
+    room.dpi = dpi_;
+    return room;
 }
 
 void TForm::LayOut() {
@@ -217,11 +231,12 @@ void TForm::LayOut() {
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
     smallIcon_ = std::move(smallIcon);
     hints_->ScaleTo(dpi_);
-    // The fonts in use go once every control has its new one; when a step fails, some controls
-    // still use them, so they stay.
-    std::vector<MadeFont> previous = std::exchange(fonts_, {});
+    // The fonts of another scale go once every control has its new one; when a step fails, some
+    // controls still use them, so they stay. Those of this scale serve on.
+    std::vector<MadeFont> previous;
+    if (!fonts_.empty() && fonts_.front().dpi != dpi_) previous = std::exchange(fonts_, {});
     try {
-        room_ = MeasureRoom();
+        if (room_.dpi != dpi_) room_ = MeasureRoom();
         for (const auto& control : controls_) {
             const ControlRow& row = control->Row();
             control->SetDesignRect(room_.rects[size_t(&row - layout_.data())]);
@@ -263,7 +278,7 @@ HFONT TForm::FontFor(const Font& font, bool latin) {
                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, LanguageFace(font, dpi_, latin).c_str());
     if (!handle) throw os::LastFailure(texts::Named(IDS_CREATE_FONT, font.name));
-    fonts_.push_back({font, latin, os::UniqueFont(handle)});
+    fonts_.push_back({font, latin, dpi_, os::UniqueFont(handle)});
     return handle;
 }
 

@@ -114,6 +114,7 @@ private:
     struct MadeFont {
         Font font;
         bool latin;
+        int dpi;
         os::UniqueFont handle;
     };
     std::vector<MadeFont> fonts_;

@@ -13,6 +13,7 @@ namespace forms {
 struct Room {
     std::vector<Rect> rects; // in design pixels, one a row, in the layout's order
     int clientWidth;
+    int dpi = 0; // the scale it was measured at
 };
 
 // textWidths: what each row's text takes at that dpi, in device pixels, with what its control

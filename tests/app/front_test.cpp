@@ -1,8 +1,10 @@
 // The front window: its buttons, the reader check, the reader installer and the user's guide.
+#include "os/text.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 #include "support/ui.h"
 #include "support/welcome.h"
+#include "texts/texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +35,35 @@ TEST(FrontWindow, SpeedButtonsSitAtTheirRectsWithTheirNames) {
         EXPECT_EQ(rect.right - rect.left, 22);
         EXPECT_EQ(rect.bottom - rect.top, 21);
     }
+}
+
+// Started with /lang, the windows speak that language, the accessible names of the buttons too,
+// and a message is said in it; a language /lang does not know is a bad command line.
+TEST(FrontWindow, LangChoosesTheLanguageOfTheWindowsAndTheirMessages) {
+    const texts::Language& japanese = *texts::OfTag(L"ja");
+    auto in = [&](texts::Id id) { return os::Widen(texts::Load(id, japanese)); };
+    {
+        rig::Process program(Program(), NewPackageFolder(), {}, L"/lang=ja-JP");
+        HWND front = program.WaitForWindow(L"TForm1");
+        EXPECT_EQ(rig::Text(front), in(IDS_APPLICATION_CAPTION));
+        std::vector<HWND> children = rig::Children(front);
+        ASSERT_EQ(children.size(), 4u);
+        EXPECT_EQ(rig::Text(children[0]), in(IDS_DRIVER_INSTALL));
+        EXPECT_EQ(rig::Text(children[3]), in(IDS_EXIT));
+        // No reader here: the user's guide says it needs one first.
+        rig::Click(children[2]);
+        HWND box = program.WaitForMessageBox();
+        EXPECT_EQ(rig::MessageText(box), in(IDS_READER_FIRST));
+        rig::Answer(box, IDOK);
+        ASSERT_TRUE(rig::WaitUntil([&] { return !IsWindow(box); }));
+        rig::Click(children[3]);
+        EXPECT_EQ(program.WaitForExit(), 1u);
+    }
+    rig::Process program(Program(), NewPackageFolder(), {}, L"/lang=Klingon");
+    HWND box = program.WaitForMessageBox();
+    EXPECT_THAT(rig::MessageText(box), testing::HasSubstr(L"Japanese (ja), Korean (ko)"));
+    rig::Answer(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1639u);
 }
 
 // A program of this name on the search path must never stand in for the package's own.
