@@ -244,7 +244,8 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
             continue;
         }
         given.emplace_back(known->which, *value);
-        settings.switches = true;
+        // The language alone leaves the run the one by clicks that it always was, logged as that is.
+        if (known->which != Switch::Language) settings.switches = true;
         switch (known->which) {
         case Switch::Type:
             texts.type = value;

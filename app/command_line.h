@@ -34,7 +34,7 @@ struct GivenAnswers {
 };
 
 struct Settings {
-    // Any switch at all was given: such a run is logged from its start.
+    // A switch besides /lang was given: such a run is logged from its start.
     bool switches = false;
     // The internal switch of the copy started with administrator rights.
     bool removeStagingFolder = false;

@@ -56,9 +56,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         auto failure = install::TheLog().Open(settings ? settings->logFile : settings.error().logFile);
         // Without a log nobody would learn what an unattended run did.
         if (failure && unattended && settings) return unattended::kLogNotWritten;
-        install::TheLog().Write(std::string("Language of the windows: ") + texts::Chosen().englishName +
-                                " (" + texts::Chosen().tag +
-                                (given ? "), as /lang says." : "), the user's."));
     }
     if (!settings) {
         forms::ShowError(settings.error().failure.Text());

@@ -2,12 +2,11 @@
 // and reports for each the time from CreateProcess to a visible front window in an idle process,
 // and the peak memory. The goal is against that minimal program. Two more launches of it show what
 // welcome.exe has to do besides: take the screen's scale (--scaled), and take version 6 of the
-// common controls too (its manifest). welcome.exe in German and in Japanese (/lang, which, as any
-// switch, has it write its log from the start) has the same goal. Not a test: the goal check is for
-// information, and only a failed launch makes the exit status non-zero.
+// common controls too (its manifest). welcome.exe in German and in Japanese (/lang) has the same
+// goal. Not a test: the goal check is for information, and only a failed launch makes the exit
+// status non-zero.
 // Usage: bench_startup [LAUNCHES]   launches of each program, at least 20 (default 25)
 #include "support/process.h"
-#include "support/temp_folder.h"
 #include "support/ui.h"
 #include "support/welcome.h"
 
@@ -34,9 +33,6 @@ struct Subject {
     std::wstring program;
     std::wstring frontClass;
     std::wstring arguments{};
-    // A folder for a log of each launch's own: a run with switches writes one from its start, and
-    // the default's first free number would be looked for past every earlier launch's.
-    std::wstring logs{};
 };
 
 struct Sample {
@@ -58,12 +54,8 @@ double TicksToMilliseconds(LONGLONG ticks) {
 }
 
 Sample Launch(const Subject& subject, const std::wstring& folder) {
-    static int launch = 0;
-    std::wstring arguments = subject.arguments;
-    if (!subject.logs.empty())
-        arguments += L" \"/log=" + subject.logs + std::to_wstring(++launch) + L".txt\"";
     LONGLONG start = Ticks();
-    rig::Process process(subject.program, folder, {}, arguments);
+    rig::Process process(subject.program, folder, {}, subject.arguments);
     if (!process.WaitForIdle()) throw std::runtime_error(std::string(subject.name) + " never went idle");
     HWND front = process.WaitForWindow(subject.frontClass);
     // A program may go idle once before it shows its window; it must be idle with it shown.
@@ -127,9 +119,8 @@ int wmain(int argc, wchar_t** argv) {
     const Subject scaled{"scaled", minimal.program, L"BenchMinimal", L"--scaled"};
     const Subject manifested{"scaled+v6", rig::ProgramFolder() + L"bench_minimal_manifest.exe",
                              L"BenchMinimal", L"--scaled"};
-    const std::wstring logs = rig::MakeTempFolder(L"bench_logs_");
-    const Subject german{"welcome de", program, L"TForm1", L"/lang=de", logs};
-    const Subject japanese{"welcome ja", program, L"TForm1", L"/lang=ja", logs};
+    const Subject german{"welcome de", program, L"TForm1", L"/lang=de"};
+    const Subject japanese{"welcome ja", program, L"TForm1", L"/lang=ja"};
     const Subject* const subjects[] = {&welcomeExe, &minimal, &scaled, &manifested, &german, &japanese};
 
     try {
@@ -167,7 +158,6 @@ int wmain(int argc, wchar_t** argv) {
                         subjects[s]->name, time, memory, time <= kGoal ? "PASS" : "FAIL",
                         memory <= kGoal ? "PASS" : "FAIL");
         }
-        std::filesystem::remove_all(logs);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());

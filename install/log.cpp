@@ -1,5 +1,7 @@
 #include "install/log.h"
 
+#include "texts/texts.h"
+
 #include "forms/application.h"
 #include "os/access.h"
 #include "os/process.h"
@@ -193,6 +195,8 @@ void Log::Head() {
     Write("Command line: " + os::Narrow(GetCommandLineW()));
     Write("Account: " + Account());
     Write("Program folder: " + os::Narrow(folder) + " (volume " + Volume(folder) + ")");
+    Write(std::string("Language of the windows: ") + texts::Chosen().englishName + " (" +
+          texts::Chosen().tag + ")");
 }
 
 void Log::Write(std::string_view text) {

@@ -199,7 +199,8 @@ TEST(CommandLine, LangNamesOneOfTheElevenByIdOrTag) {
         ASSERT_TRUE(settings) << settings.error().failure.what();
         ASSERT_TRUE(settings->language);
         EXPECT_STREQ(settings->language->tag, c.tag);
-        EXPECT_TRUE(settings->switches);
+        // Only what the windows say changes: the run is logged as one without switches.
+        EXPECT_FALSE(settings->switches);
     }
     EXPECT_FALSE(command_line::Parse(std::vector<std::wstring>{})->language);
     // A refusal for another switch is said in the language the line asks for.
