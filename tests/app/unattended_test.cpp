@@ -307,8 +307,11 @@ TEST_F(Unattended, AFatalErrorEndsWith1603AndALogLine) {
     EXPECT_EQ(run.status, 1603u);
     EXPECT_THAT(run.shown, testing::IsEmpty());
     std::vector<std::string> lines = LogLines(log);
-    EXPECT_TRUE(Holds(lines, "A fatal error ended the program: exception 0xC0000005."))
-        << testing::PrintToString(lines);
+    // An access violation; through an emulator, an illegal instruction: whichever, with its code.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return std::regex_match(line,
+                                std::regex("A fatal error ended the program: exception 0xC00000(05|1D)\\."));
+    })) << testing::PrintToString(lines);
     EXPECT_EQ(lines.back(), "Exit code 1603");
     EXPECT_FALSE(fs::exists(staging_folder::kAnswerFile));
 }
