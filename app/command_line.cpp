@@ -13,13 +13,6 @@ namespace command_line {
 
 namespace {
 
-std::wstring Lower(std::wstring_view text) {
-    std::wstring lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
-    return lower;
-}
-
 bool SameText(std::wstring_view a, std::string_view ascii) {
     return a.size() == ascii.size() && std::equal(a.begin(), a.end(), ascii.begin(), [](wchar_t x, char y) {
                return std::towlower(x) == std::towlower(wchar_t(y));
@@ -114,7 +107,7 @@ struct Word {
 Word Split(const std::wstring& argument) {
     std::wstring_view body = std::wstring_view(argument).substr(1);
     size_t separator = body.find_first_of(L"=:");
-    Word word{Lower(body.substr(0, separator)), {}};
+    Word word{os::Lower(body.substr(0, separator)), {}};
     if (separator != std::wstring_view::npos) word.value = std::wstring(body.substr(separator + 1));
     return word;
 }
@@ -152,7 +145,7 @@ std::expected<Settings, Refusal> Parse(std::span<const std::wstring> arguments) 
 
 os::Result<GivenAnswers> ParseAnswers(const AnswerTexts& texts, std::wstring_view where) {
     // A failure names the switch or the key.
-    auto named = [&](const char* name) { return std::wstring(where) + Lower(os::Widen(name)); };
+    auto named = [&](const char* name) { return std::wstring(where) + os::Lower(os::Widen(name)); };
     GivenAnswers answers;
     if (texts.type) {
         for (const line_settings::Kind* kind : line_settings::kKinds)
@@ -240,7 +233,8 @@ os::Result<Settings> Read(std::span<const std::wstring> arguments) {
             std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == known->which; });
         if (earlier != given.end()) {
             // The same value in another letter case is the same answer, and the same path.
-            if (Lower(earlier->second) != Lower(*value)) return std::unexpected(Bad(IDS_SWITCH_TWICE, name));
+            if (os::Lower(earlier->second) != os::Lower(*value))
+                return std::unexpected(Bad(IDS_SWITCH_TWICE, name));
             continue;
         }
         given.emplace_back(known->which, *value);

@@ -76,12 +76,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 TForm1::ActivateRunningCopy();
                 os::Exit(1);
             }
-            forms::ShowError(texts::Message(IDS_ANOTHER_COPY, {texts::Message::Plain(staging::kFolder)}));
+            forms::ShowError(texts::Named(IDS_ANOTHER_COPY, staging::kFolder));
             os::Exit(unattended::kAnotherRuns);
         }
         if (copy.Elsewhere()) {
-            forms::ShowError(
-                texts::Message(IDS_ANOTHER_USERS_COPY, {texts::Message::Plain(staging::kFolder)}));
+            forms::ShowError(texts::Named(IDS_ANOTHER_USERS_COPY, staging::kFolder));
             os::Exit(unattended ? unattended::kAnotherRuns : 1);
         }
         if (auto failure = Application.Initialize()) {

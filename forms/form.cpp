@@ -197,9 +197,6 @@ void TForm::CreateControls() {
     LayOut();
 }
 
-// Fonts, sizes, places and pictures for the form's dpi, the hints and the small icon too:
-// when the controls are made, and again when the window moves to a screen of another scale.
-// (Some systems also give a new up-down a width of its own, which this undoes.)
 Room TForm::MeasureRoom() {
     std::vector<int> widths;
     HDC screen = GetDC(nullptr);
@@ -222,6 +219,9 @@ Room TForm::MeasureRoom() {
     return room;
 }
 
+// Fonts, sizes, places and pictures for the form's dpi, the hints and the small icon too:
+// when the controls are made, and again when the window moves to a screen of another scale.
+// (Some systems also give a new up-down a width of its own, which this undoes.)
 void TForm::LayOut() {
     // The small icon drawn for its size at this scale, not the large one shrunk. A program
     // without the icon (a test host) keeps the system's, as for the large one.

@@ -40,9 +40,8 @@ std::optional<os::Failure> Installation::TakeBackFolder() {
                                ERROR_ACCESS_DENIED);
         return os::SystemFailure(texts::Named(IDS_REMOVE_OTHER_ACCOUNTS_STAGING, folder), status);
     }
-    int answer = forms::Application.MessageBox(
-        texts::Message(IDS_REMOVE_OTHER_ACCOUNTS_FOLDER, {texts::Message::Plain(folder)}),
-        forms::Application.Title(), MB_YESNO | MB_ICONWARNING);
+    int answer = forms::Application.MessageBox(texts::Named(IDS_REMOVE_OTHER_ACCOUNTS_FOLDER, folder),
+                                               forms::Application.Title(), MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) os::Exit(1);
     // The user may read the system's prompt for minutes: the wait is in sight meanwhile, and its
     // Cancel ends the program. The copy with administrator rights is not ours to end.

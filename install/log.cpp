@@ -179,9 +179,8 @@ std::optional<os::Failure> Log::Open(const std::wstring& path) {
         WriteFile(file_.get(), "\xEF\xBB\xBF", 3, &written, nullptr);
     }
     Head();
-    forms::Application.KeepRecord(
-        [](std::string_view text) { TheLog().Write(text); },
-        texts::Message(IDS_LOG_FOOTNOTE, {texts::Message::Plain(os::Narrow(path_))}));
+    forms::Application.KeepRecord([](std::string_view text) { TheLog().Write(text); },
+                                  texts::Named(IDS_LOG_FOOTNOTE, os::Narrow(path_)));
     os::BeforeExit(LastLine);
     return {};
 }

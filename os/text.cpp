@@ -1,5 +1,7 @@
 #include "os/text.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <windows.h>
 
 namespace os {
@@ -19,6 +21,13 @@ std::string Narrow(std::wstring_view utf16) {
     std::string narrow(length, '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), narrow.data(), length, nullptr, nullptr);
     return narrow;
+}
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
+    return lower;
 }
 
 } // namespace os

@@ -7,5 +7,7 @@ namespace os {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
+// In lower case, letter by letter: for names and switches compared in any case.
+std::wstring Lower(std::wstring_view text);
 
 } // namespace os

@@ -56,8 +56,6 @@
 #define IDS_ANOTHER_USERS_COPY 302
 #define IDS_LOG_FOOTNOTE 303
 #define IDS_UNEXPECTED_ERROR 304
-#define IDS_FATAL_EXCEPTION 305
-#define IDS_FATAL_UNCAUGHT 306
 #define IDS_REMOVE_OTHER_ACCOUNTS_FOLDER 307
 
 // What failed: "Could not %1:" and the system's reason; the system code's actions, each the %1

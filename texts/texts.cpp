@@ -37,18 +37,27 @@ const Language* ById(LANGID id) {
     return nullptr;
 }
 
-std::wstring Lower(std::wstring_view text) {
-    std::wstring lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
-    return lower;
+struct Wanted {
+    LANGID language;
+    bool found = false;
+};
+
+BOOL CALLBACK NoteLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR wanted) noexcept {
+    auto& sought = *reinterpret_cast<Wanted*>(wanted);
+    sought.found = language == sought.language;
+    return !sought.found;
 }
 
 // The language's own table entry for the id, if it has one: a string table's block holds 16
-// counted strings.
+// counted strings. Asked for a language it lacks, the system's resource loader may give another's
+// block: only a block of that very language counts.
 std::optional<std::wstring> FromTable(Id id, LANGID language) {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceExW(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
+    const LPCWSTR block = MAKEINTRESOURCEW(id / 16 + 1);
+    Wanted wanted{language};
+    EnumResourceLanguagesW(module, RT_STRING, block, NoteLanguage, reinterpret_cast<LONG_PTR>(&wanted));
+    if (!wanted.found) return {};
+    HRSRC found = FindResourceExW(module, RT_STRING, block, language);
     if (!found) return {};
     HGLOBAL loaded = LoadResource(module, found);
     auto* data = static_cast<const wchar_t*>(loaded ? LockResource(loaded) : nullptr);
@@ -110,7 +119,7 @@ const Language* OfLanguageId(LANGID id) {
 }
 
 const Language* OfTag(std::wstring_view tag) {
-    std::wstring lower = Lower(tag);
+    std::wstring lower = os::Lower(tag);
     std::replace(lower.begin(), lower.end(), L'_', L'-');
     if (lower == L"qps-ploc") return ById(kPseudoId);
     std::vector<std::wstring> parts;

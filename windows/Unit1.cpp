@@ -83,8 +83,7 @@ std::expected<medium::Check, texts::Message> Checked(const TForm& form, const ch
     };
     auto list = medium::ThisProgramsList();
     if (!list) return failed(list.error());
-    if (!medium::Ships(*list, name))
-        return std::unexpected(texts::Message(IDS_NOT_SHIPPED, {texts::Message::Plain(name)}));
+    if (!medium::Ships(*list, name)) return std::unexpected(texts::Named(IDS_NOT_SHIPPED, name));
     // On a worker: a CD that spun down, or a scratched sector, can take seconds to answer.
     std::optional<medium::Check> check;
     auto worker = os::Worker::Start([&]() -> std::optional<os::Failure> {

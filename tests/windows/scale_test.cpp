@@ -290,14 +290,19 @@ std::vector<std::unique_ptr<TForm>> MadeIn(const texts::Language& language) {
     return forms;
 }
 
+// A painted label's text, as its lines read one after the other.
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+    std::wstring text;
+    for (const std::wstring& line : lines) text += (text.empty() ? L"" : L" ") + line;
+    return text;
+}
+
 // A painted label's lines each within its rect's width, all of them within its height.
 void ExpectLabelFits(const TLabel& label, HWND form) {
     HDC dc = GetDC(form);
     RECT laid = label.TextBounds(dc), room = label.Bounds();
-    std::vector<std::wstring> lines = label.Lines(dc);
+    const std::wstring text = Joined(label.Lines(dc));
     ReleaseDC(form, dc);
-    std::wstring text;
-    for (const std::wstring& line : lines) text += (text.empty() ? L"" : L" ") + line;
     ExpectFits(laid, room, text);
     EXPECT_GE(laid.top, room.top) << testing::PrintToString(text);
 }
@@ -311,9 +316,7 @@ std::vector<std::wstring> TextsOn(const TForm& form) {
         const ControlRow& row = control->Row();
         if (!row.text) continue;
         if (const auto* label = dynamic_cast<const TLabel*>(control.get())) {
-            std::wstring text;
-            for (const std::wstring& line : label->Lines(dc)) text += (text.empty() ? L"" : L" ") + line;
-            seen.push_back(text);
+            seen.push_back(Joined(label->Lines(dc)));
         } else if (row.kind != Kind::SpeedButton) {
             seen.push_back(rig::Text(control->Handle()));
         }
